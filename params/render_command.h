@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "entry/host_records.h"
+
+namespace ovfx {
+
+// Renders one frame from the current parameter values into `outputImage`.
+std::int32_t renderCommand(InputRecord* input, OutputRecord* output, ParamRecord** params,
+                           ImageRecord* outputImage);
+
+}  // namespace ovfx

@@ -1,0 +1,32 @@
+// Pixel-format codes: 32-bit little-endian integers whose bytes in memory spell the code.
+#pragma once
+
+#include <cstdint>
+
+namespace OvFilter {
+
+using PixelFormat = std::uint32_t;
+
+constexpr PixelFormat fourCharCode(const char (&code)[5]) {
+    return static_cast<PixelFormat>(static_cast<unsigned char>(code[0])) |
+           static_cast<PixelFormat>(static_cast<unsigned char>(code[1])) << 8 |
+           static_cast<PixelFormat>(static_cast<unsigned char>(code[2])) << 16 |
+           static_cast<PixelFormat>(static_cast<unsigned char>(code[3])) << 24;
+}
+
+// Lower case: 8-bit unsigned channels; one capital: 16-bit unsigned; two capitals: 32-bit float.
+inline constexpr PixelFormat kFormat_vuya = fourCharCode("vuya");
+inline constexpr PixelFormat kFormat_Vuya = fourCharCode("Vuya");
+inline constexpr PixelFormat kFormat_VUya = fourCharCode("VUya");  // the working format
+inline constexpr PixelFormat kFormat_bgra = fourCharCode("bgra");
+inline constexpr PixelFormat kFormat_Bgra = fourCharCode("Bgra");
+inline constexpr PixelFormat kFormat_BGra = fourCharCode("BGra");
+inline constexpr PixelFormat kFormat_argb = fourCharCode("argb");
+inline constexpr PixelFormat kFormat_Argb = fourCharCode("Argb");
+inline constexpr PixelFormat kFormat_ARgb = fourCharCode("ARgb");
+
+static_assert(kFormat_bgra == 0x61726762);
+static_assert(kFormat_VUya == 0x61795556);
+static_assert(kFormat_ARgb == 0x62675241);
+
+}  // namespace OvFilter

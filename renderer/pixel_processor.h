@@ -1,0 +1,93 @@
+// The per-frame pixel loop: histogram of the input luma, then the tonal-range preview,
+// the impact-area preview or the colour correction, in the working format "VUya"
+// (four floats per pixel: V, U, Y, alpha).
+#pragma once
+
+#include <cstdint>
+
+#include "renderer/color_math.h"
+#include "renderer/correction_settings.h"
+#include "renderer/histogram_block.h"
+#include "renderer/pixel_format.h"
+
+namespace OvFilter {
+
+// One frame's job, filled by `render` and consumed by one `processPixels` call, which
+// advances `srcRow` and `dstRow`. It owns nothing.
+struct RenderJob {
+    std::uint32_t rowCount;
+    std::int32_t pixelsPerRow;
+    const unsigned char* srcRow;
+    std::int32_t srcRowBytes;
+    PixelFormat srcFormat;
+    unsigned char* dstRow;
+    std::int32_t dstRowBytes;
+    PixelFormat dstFormat;
+    HistogramBlock* histogram;
+    std::int32_t previewTonalRanges;
+    std::int32_t impactArea;
+    const CorrectionSettings* settings;
+};
+
+inline constexpr int kDitherFormatCount = 13;
+// Source formats whose luma may receive dither noise.
+extern const PixelFormat ditherFormats[kDitherFormatCount];
+bool isDitherFormat(PixelFormat format);
+
+// Noise amplitude: 0.65 rounded to single precision, then divided by 255 in single
+// precision (bit pattern 0x3B270D73).
+inline constexpr float kDitherAmplitude = 0.65f / 255.0f;
+
+// Everything the row kernels read, prepared once per frame.
+struct PreparedFrame {
+    PreparedLevels levels[kTonalRangeCount];
+    RangeChroma chroma[kTonalRangeCount];
+    TonalBreakpoints breakpoints;
+    float fullScale;
+    float midGrey;
+    float neutralU;
+    float neutralV;
+    float impactMarkLow;   // middle of the shadows transition
+    float impactMarkHigh;  // middle of the highlights transition
+};
+
+PreparedFrame prepareFrame(const CorrectionSettings& settings);
+
+// Processes `count` pixels of one working-format row. `src` and `dst` may be the same
+// row; every pixel is read completely before it is written. One luma count per pixel
+// goes to `counts`.
+using RowKernel = void (*)(const PreparedFrame& frame, const float* src, float* dst, std::int32_t count,
+                           std::uint32_t* counts);
+
+enum class PixelMode { TonalPreview, ImpactHighlights, ImpactMidtones, ImpactShadows, Correction, DitheredCorrection };
+
+// The mode of a frame: the tonal-range preview wins over the impact preview, which wins
+// over the correction; dithering needs both non-identity levels and a dither format.
+PixelMode selectPixelMode(const RenderJob& job);
+// Dithering is possible unless all eight scaled level widths equal fullScale exactly.
+bool levelsMayDither(const PreparedFrame& frame);
+RowKernel scalarRowKernel(PixelMode mode);
+
+// The histogram bin of a luma: Y x 255 rounded to nearest, ties to even, clamped to
+// 0..255; NaN counts in bin 0.
+inline int histogramBin(float y) {
+    const float scaled = y * 255.0f;
+    if (!(scaled > 0.0f)) {
+        return 0;
+    }
+    if (scaled >= 255.0f) {
+        return 255;
+    }
+    return static_cast<int>(nearestEven(scaled));
+}
+
+void addToHistogram(HistogramBlock* block, float y);
+
+// One draw of the standard library's generator mapped to -1..+1.
+float signedNoise();
+
+// Runs one frame. Nothing is processed when the work rows cannot be obtained, when the
+// width is not positive or too large for a work row, or when rowCount is 0.
+void processPixels(RenderJob& job);
+
+}  // namespace OvFilter

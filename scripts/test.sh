@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds every preset and runs every test of every target; exits non-zero if any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+jobs="${JOBS:-$(nproc)}"
+presets=(native linux32 win32)
+failed=()
+
+for preset in "${presets[@]}"; do
+  echo "=== build: $preset"
+  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
+    failed+=("$preset (build)")
+  fi
+done
+
+summary=()
+for preset in "${presets[@]}"; do
+  echo "=== test: $preset"
+  log=$(mktemp)
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  summary+=("$preset: $(grep -E 'tests passed|No tests were found' "$log" | tail -n 1)")
+  rm -f "$log"
+  [ "$status" -eq 0 ] || failed+=("$preset (tests)")
+done
+
+echo
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all targets passed"
