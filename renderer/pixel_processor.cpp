@@ -1,0 +1,286 @@
+#include "renderer/pixel_processor.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "conversion/pixel_conversion.h"
+
+namespace OvFilter {
+
+const PixelFormat ditherFormats[kDitherFormatCount] = {
+    fourCharCode("bgra"), fourCharCode("Bgra"), fourCharCode("BGra"), fourCharCode("vuya"), fourCharCode("Vuya"),
+    fourCharCode("VUya"), fourCharCode("argb"), fourCharCode("Argb"), fourCharCode("ARgb"), fourCharCode("yuy2"),
+    fourCharCode("yuy3"), fourCharCode("uyvy"), fourCharCode("uyv7"),
+};
+
+bool isDitherFormat(PixelFormat format) {
+    for (PixelFormat candidate : ditherFormats) {
+        if (candidate == format) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void addToHistogram(HistogramBlock* block, float y) { ++block->counts[histogramBin(y)]; }
+
+// The noise assumes a generator range of 0..32767, which is what the Windows C library
+// gives. glibc's rand() reaches 2^31 - 1 and would make the noise thousands of times
+// too strong, so only the low 15 bits are used: on Windows that is the whole value, and
+// on every target the noise stays within -1..+1.
+float signedNoise() {
+    const int draw = std::rand() & 0x7FFF;
+    return static_cast<float>(draw) / 16383.5f - 1.0f;
+}
+
+PreparedFrame prepareFrame(const CorrectionSettings& s) {
+    PreparedFrame f;
+    for (int r = 0; r < kTonalRangeCount; ++r) {
+        f.levels[r] = prepareLevels(s.levels[r], s.fullScale);
+        f.chroma[r].rotates = r != Master;
+        f.chroma[r].rotation = HueRotation{1.0f, 0.0f};
+        f.chroma[r].balance = s.balanceTargets[r];
+        f.chroma[r].saturation = s.wheels[r].saturation;
+    }
+    f.chroma[Shadows].rotation = s.shadowsHueRotation;
+    f.chroma[Midtones].rotation = s.midtonesHueRotation;
+    f.chroma[Highlights].rotation = s.highlightsHueRotation;
+    f.breakpoints = prepareBreakpoints(s);
+    f.fullScale = s.fullScale;
+    f.midGrey = s.midGrey;
+    f.neutralU = s.neutralU;
+    f.neutralV = s.neutralV;
+    f.impactMarkLow = (s.shadowsUpperLimit - s.shadowsThreshold) * 0.5f + s.shadowsThreshold;
+    f.impactMarkHigh = s.highlightsThreshold - (s.highlightsThreshold - s.highlightsLowerLimit) * 0.5f;
+    return f;
+}
+
+bool levelsMayDither(const PreparedFrame& frame) {
+    for (const PreparedLevels& l : frame.levels) {
+        if (l.widthIn != frame.fullScale || l.widthOut != frame.fullScale) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Alpha travels as a bit pattern: a float round trip through x87 registers (the 32-bit
+// return convention) would quiet a signalling NaN.
+struct PixelIn {
+    float v;
+    float u;
+    float y;
+    std::uint32_t alphaBits;
+};
+
+inline PixelIn readPixel(const float* src, std::int32_t i) {
+    PixelIn p;
+    p.v = src[4 * i + 0];
+    p.u = src[4 * i + 1];
+    p.y = src[4 * i + 2];
+    std::memcpy(&p.alphaBits, &src[4 * i + 3], sizeof p.alphaBits);
+    return p;
+}
+
+inline void writePixel(float* dst, std::int32_t i, float v, float u, float y, std::uint32_t alphaBits) {
+    dst[4 * i + 0] = v;
+    dst[4 * i + 1] = u;
+    dst[4 * i + 2] = y;
+    std::memcpy(&dst[4 * i + 3], &alphaBits, sizeof alphaBits);
+}
+
+inline float tonalPreviewLuma(const PreparedFrame& f, float y) {
+    const TonalBreakpoints& b = f.breakpoints;
+    if (y <= b.shadowsThreshold) {
+        return 0.0f;
+    }
+    if (y >= b.highlightsThreshold) {
+        return f.fullScale;
+    }
+    if (b.shadowsUpperLimit < y && y < b.highlightsLowerLimit) {
+        return f.midGrey;
+    }
+    if (b.shadowsThreshold < y && y < b.shadowsUpperLimit) {
+        return f.midGrey * (y - b.shadowsThreshold) / (b.shadowsUpperLimit - b.shadowsThreshold);
+    }
+    if (y > b.highlightsLowerLimit) {
+        return f.midGrey + (f.fullScale - f.midGrey) * (y - b.highlightsLowerLimit) /
+                               (b.highlightsThreshold - b.highlightsLowerLimit);
+    }
+    return f.midGrey;
+}
+
+void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
+                     std::uint32_t* counts) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const PixelIn p = readPixel(src, i);
+        ++counts[histogramBin(p.y)];
+        const float y = p.y / f.fullScale;
+        writePixel(dst, i, f.neutralV, f.neutralU, tonalPreviewLuma(f, y), p.alphaBits);
+    }
+}
+
+template <ImpactArea area>
+inline bool inImpactArea(const PreparedFrame& f, float y) {
+    if constexpr (area == ImpactHighlights) {
+        return y >= f.impactMarkHigh;
+    } else if constexpr (area == ImpactMidtones) {
+        return f.impactMarkLow < y && y < f.impactMarkHigh;
+    } else {
+        return y <= f.impactMarkLow;
+    }
+}
+
+template <ImpactArea area>
+void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
+                      std::uint32_t* counts) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const PixelIn p = readPixel(src, i);
+        ++counts[histogramBin(p.y)];
+        const float y = p.y / f.fullScale;
+        writePixel(dst, i, f.neutralV, f.neutralU, inImpactArea<area>(f, y) ? 1.0f : 0.0f, p.alphaBits);
+    }
+}
+
+template <bool dither>
+void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
+                   std::uint32_t* counts) {
+    const TonalBreakpoints& b = f.breakpoints;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const PixelIn p = readPixel(src, i);
+        ++counts[histogramBin(p.y)];
+        float luma = p.y;
+        if constexpr (dither) {
+            luma = luma + signedNoise() * kDitherAmplitude;
+        }
+        const float y = luma / f.fullScale;
+
+        const float lumaMaster = applyLevels(f.levels[Master], luma);
+        const float lumaBlend = tonalBlend(b, y, applyLevels(f.levels[Shadows], luma),
+                                           applyLevels(f.levels[Midtones], luma),
+                                           applyLevels(f.levels[Highlights], luma));
+
+        const Chroma master = correctChroma(p.v, p.u, f.chroma[Master]);
+        const Chroma shadows = correctChroma(p.v, p.u, f.chroma[Shadows]);
+        const Chroma midtones = correctChroma(p.v, p.u, f.chroma[Midtones]);
+        const Chroma highlights = correctChroma(p.v, p.u, f.chroma[Highlights]);
+        const float vBlend = tonalBlend(b, y, shadows.v, midtones.v, highlights.v);
+        const float uBlend = tonalBlend(b, y, shadows.u, midtones.u, highlights.u);
+
+        writePixel(dst, i, mixWithMaster(master.v, vBlend), mixWithMaster(master.u, uBlend),
+                   mixWithMaster(lumaMaster, lumaBlend), p.alphaBits);
+    }
+}
+
+// The widest row whose work buffer size and working stride fit a signed 32-bit value.
+constexpr std::int32_t kMaxPixelsPerRow = (INT32_MAX - 160) / 16;
+constexpr std::int32_t kWorkingPixelBytes = 16;
+
+float* alignedWorkRow(unsigned char* buffer) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(buffer);
+    return reinterpret_cast<float*>(buffer + ((16 - (address & 15)) & 15));
+}
+
+// Rows are stepped with integer arithmetic: after the last row (or before the first, with
+// a negative stride) the address lies outside the frame and is never dereferenced.
+template <typename Byte>
+Byte* stepRow(Byte* row, std::int32_t rowBytes) {
+    return reinterpret_cast<Byte*>(reinterpret_cast<std::uintptr_t>(row) +
+                                   static_cast<std::uintptr_t>(static_cast<std::intptr_t>(rowBytes)));
+}
+
+std::uint32_t converterFormatOf(PixelFormat hostFormat) {
+    return ovfx::conversion::converterFormatFor(ovfx::conversion::describePixelFormat(hostFormat));
+}
+
+}  // namespace
+
+PixelMode selectPixelMode(const RenderJob& job) {
+    if (job.previewTonalRanges == 1) {
+        return PixelMode::TonalPreview;
+    }
+    switch (job.impactArea) {
+        case ImpactHighlights:
+            return PixelMode::ImpactHighlights;
+        case ImpactMidtones:
+            return PixelMode::ImpactMidtones;
+        case ImpactShadows:
+            return PixelMode::ImpactShadows;
+        default:
+            break;
+    }
+    return PixelMode::Correction;
+}
+
+RowKernel scalarRowKernel(PixelMode mode) {
+    switch (mode) {
+        case PixelMode::TonalPreview:
+            return &tonalPreviewRow;
+        case PixelMode::ImpactHighlights:
+            return &impactPreviewRow<ImpactHighlights>;
+        case PixelMode::ImpactMidtones:
+            return &impactPreviewRow<ImpactMidtones>;
+        case PixelMode::ImpactShadows:
+            return &impactPreviewRow<ImpactShadows>;
+        case PixelMode::DitheredCorrection:
+            return &correctionRow<true>;
+        case PixelMode::Correction:
+            break;
+    }
+    return &correctionRow<false>;
+}
+
+void processPixels(RenderJob& job) {
+    const PreparedFrame frame = prepareFrame(*job.settings);
+    PixelMode mode = selectPixelMode(job);
+    if (mode == PixelMode::Correction && levelsMayDither(frame) && isDitherFormat(job.srcFormat)) {
+        mode = PixelMode::DitheredCorrection;
+    }
+    const RowKernel kernel = scalarRowKernel(mode);
+
+    const std::int32_t width = job.pixelsPerRow;
+    if (width <= 0 || width > kMaxPixelsPerRow) {
+        return;
+    }
+    const std::size_t bufferBytes = static_cast<std::size_t>(width) * kWorkingPixelBytes + 160;
+    std::unique_ptr<unsigned char[]> inputBuffer(new (std::nothrow) unsigned char[bufferBytes]);
+    std::unique_ptr<unsigned char[]> outputBuffer(new (std::nothrow) unsigned char[bufferBytes]);
+    if (!inputBuffer || !outputBuffer) {
+        return;
+    }
+    float* const inputWorkRow = alignedWorkRow(inputBuffer.get());
+    float* const outputWorkRow = alignedWorkRow(outputBuffer.get());
+    const std::int32_t workRowBytes = width * kWorkingPixelBytes;
+    const bool srcInPlace = job.srcFormat == kFormat_VUya;
+    const bool dstInPlace = job.dstFormat == kFormat_VUya;
+    std::uint32_t* const counts = job.histogram->counts;
+
+    for (std::uint32_t row = 0; row < job.rowCount; ++row) {
+        const float* src;
+        if (srcInPlace) {
+            src = reinterpret_cast<const float*>(job.srcRow);
+        } else {
+            ovfx::conversion::convertPixels(job.srcRow, job.srcRowBytes, converterFormatOf(job.srcFormat),
+                                            inputWorkRow, workRowBytes, ovfx::conversion::kConverterFormatVUya,
+                                            width, 1, 4);
+            src = inputWorkRow;
+        }
+        float* const dst = dstInPlace ? reinterpret_cast<float*>(job.dstRow) : outputWorkRow;
+
+        kernel(frame, src, dst, width, counts);
+
+        if (!dstInPlace) {
+            ovfx::conversion::convertPixels(outputWorkRow, workRowBytes, ovfx::conversion::kConverterFormatVUya,
+                                            job.dstRow, job.dstRowBytes, converterFormatOf(job.dstFormat), width,
+                                            1, 4);
+        }
+        job.dstRow = stepRow(job.dstRow, job.dstRowBytes);
+        job.srcRow = stepRow(job.srcRow, job.srcRowBytes);
+    }
+}
+
+}  // namespace OvFilter
