@@ -1,7 +1,148 @@
 #include "params/param_changed.h"
 
+#include "entry/host_interface.h"
+#include "params/balance_pick.h"
+#include "params/param_index.h"
+
 namespace ovfx {
 
-std::int32_t handleParamChanged(InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*) { return 0; }
+namespace {
+
+// Every control that a running preview disables: the four preview boxes and each
+// range group from its balance colour to its reset button. The host is told in this order.
+constexpr ParamIndex kControlledSet[] = {
+    MidtonesShowImpactArea, SetGreyBalance, MidtonesHueBalanceAndAngle, MidtonesTonalWheelParameters,
+    MidtonesHueAngle, MidtonesBalanceMagnitude, MidtonesBalanceMagnitudeGain, MidtonesBalanceAngle,
+    MidtonesTonalWheelParametersEnd, MidtonesSaturation, MidtonesReset, MidtonesHueBalanceAndAngleEnd,
+    PreviewTonalRanges,
+    HighlightsShowImpactArea, SetWhiteBalance, HighlightsHueBalanceAndAngle, HighlightsTonalWheelParameters,
+    HighlightsHueAngle, HighlightsBalanceMagnitude, HighlightsBalanceMagnitudeGain, HighlightsBalanceAngle,
+    HighlightsTonalWheelParametersEnd, HighlightsSaturation, HighlightsReset, HighlightsHueBalanceAndAngleEnd,
+    ShadowsShowImpactArea, SetBlackBalance, ShadowsHueBalanceAndAngle, ShadowsTonalWheelParameters,
+    ShadowsHueAngle, ShadowsBalanceMagnitude, ShadowsBalanceMagnitudeGain, ShadowsBalanceAngle,
+    ShadowsTonalWheelParametersEnd, ShadowsSaturation, ShadowsReset, ShadowsHueBalanceAndAngleEnd,
+};
+static_assert(sizeof kControlledSet / sizeof kControlledSet[0] == 37);
+
+// The parameters of one range that a colour pick or a reset writes.
+struct RangeControls {
+    ParamIndex balanceColor;
+    ParamIndex hueAngle;
+    ParamIndex balanceMagnitude;
+    ParamIndex balanceGain;
+    ParamIndex balanceAngle;
+    ParamIndex saturation;
+};
+
+constexpr RangeControls kMidtones{SetGreyBalance,           MidtonesHueAngle,
+                                  MidtonesBalanceMagnitude, MidtonesBalanceMagnitudeGain,
+                                  MidtonesBalanceAngle,     MidtonesSaturation};
+constexpr RangeControls kHighlights{SetWhiteBalance,            HighlightsHueAngle,
+                                    HighlightsBalanceMagnitude, HighlightsBalanceMagnitudeGain,
+                                    HighlightsBalanceAngle,     HighlightsSaturation};
+constexpr RangeControls kShadows{SetBlackBalance,         ShadowsHueAngle,
+                                 ShadowsBalanceMagnitude, ShadowsBalanceMagnitudeGain,
+                                 ShadowsBalanceAngle,     ShadowsSaturation};
+
+bool isOn(const ParamRecord* checkBox) { return checkBox->u.checkBox.value != 0; }
+
+bool isPreviewBox(ParamIndex index) {
+    return index == PreviewTonalRanges || index == MidtonesShowImpactArea || index == HighlightsShowImpactArea ||
+           index == ShadowsShowImpactArea;
+}
+
+void markWritten(ParamRecord* record) { record->changeFlags |= kChangeFlagValueChanged; }
+
+// The flags are already changed; a host without the suite is simply not told.
+std::int32_t tellHost(const InputRecord* input, ParamRecord** params) {
+    SuiteRegistry* const registry = input->suiteRegistry;
+    if (registry == nullptr) return 0;
+    const void* raw = nullptr;
+    const std::int32_t acquired = registry->acquireSuite(kParamUtilsSuiteName, kParamUtilsSuiteVersion, &raw);
+    if (acquired != 0) return acquired;
+    if (raw == nullptr) return 0;
+
+    const auto* suite = static_cast<const ParamUtilsSuite*>(raw);
+    for (const ParamIndex index : kControlledSet) suite->updateParamUI(input->effectRef, index, params[index]);
+    registry->releaseSuite(kParamUtilsSuiteName, kParamUtilsSuiteVersion);
+    return 0;
+}
+
+// While any preview runs, every other control is disabled, so that only a running
+// preview can be switched off. Only the boxes' current values count.
+std::int32_t keepPreviewsExclusive(const InputRecord* input, ParamRecord** params) {
+    const bool anyPreview = isOn(params[PreviewTonalRanges]) || isOn(params[MidtonesShowImpactArea]) ||
+                            isOn(params[HighlightsShowImpactArea]) || isOn(params[ShadowsShowImpactArea]);
+    for (const ParamIndex index : kControlledSet) {
+        ParamRecord* const record = params[index];
+        if (!anyPreview) {
+            record->uiFlags &= ~kParamUiFlagDisabled;
+        } else if (!(isPreviewBox(index) && isOn(record))) {
+            record->uiFlags |= kParamUiFlagDisabled;
+        }
+    }
+    return tellHost(input, params);
+}
+
+void pickBalance(ParamRecord** params, const RangeControls& range) {
+    const ColorValue color = params[range.balanceColor]->u.color.value;
+    const BalancePick pick = balanceFromColor(color.red, color.green, color.blue);
+
+    ParamRecord* const angle = params[range.balanceAngle];
+    angle->u.angle.value = pick.angleValue;
+    markWritten(angle);
+
+    // Written as it stands, even above the slider's valid range.
+    ParamRecord* const magnitude = params[range.balanceMagnitude];
+    magnitude->u.slider.value = pick.magnitude;
+    markWritten(magnitude);
+}
+
+void resetColor(ParamRecord* record) {
+    record->u.color.value = record->u.color.defaultValue;
+    markWritten(record);
+}
+
+void resetAngle(ParamRecord* record) {
+    record->u.angle.value = record->u.angle.defaultValue;
+    markWritten(record);
+}
+
+void resetSlider(ParamRecord* record) {
+    record->u.slider.value = record->u.slider.defaultValue;
+    markWritten(record);
+}
+
+// The defaults are the records' own, as they stand now; every value is written and
+// marked, also one that already equals its default.
+void resetRange(ParamRecord** params, const RangeControls& range) {
+    resetColor(params[range.balanceColor]);
+    resetAngle(params[range.hueAngle]);
+    resetSlider(params[range.balanceMagnitude]);
+    resetSlider(params[range.balanceGain]);
+    resetAngle(params[range.balanceAngle]);
+    resetSlider(params[range.saturation]);
+}
+
+}  // namespace
+
+std::int32_t handleParamChanged(InputRecord* input, OutputRecord*, ParamRecord** params, ImageRecord*, void* extra) {
+    if (extra == nullptr) return 0;
+    const std::int32_t changed = static_cast<const ChangedParamInfo*>(extra)->index;
+
+    switch (changed) {
+        case PreviewTonalRanges:
+        case MidtonesShowImpactArea:
+        case HighlightsShowImpactArea:
+        case ShadowsShowImpactArea: return keepPreviewsExclusive(input, params);
+        case SetGreyBalance: pickBalance(params, kMidtones); return 0;
+        case SetWhiteBalance: pickBalance(params, kHighlights); return 0;
+        case SetBlackBalance: pickBalance(params, kShadows); return 0;
+        case MidtonesReset: resetRange(params, kMidtones); return 0;
+        case HighlightsReset: resetRange(params, kHighlights); return 0;
+        case ShadowsReset: resetRange(params, kShadows); return 0;
+        default: return 0;
+    }
+}
 
 }  // namespace ovfx

@@ -1,0 +1,61 @@
+// The effect's 43 parameters as the host stores them in projects: order, ids, types,
+// names, flags and values. The ids are not all equal to the index, nor all distinct.
+#pragma once
+
+#include <cstdint>
+
+#include "entry/host_records.h"
+#include "entry/string_table.h"
+#include "params/param_index.h"
+
+namespace ovfx {
+
+// A parameter without a name: nothing is looked up.
+inline constexpr StringId kNoText = static_cast<StringId>(-1);
+
+enum class ValueKind : std::uint8_t {
+    None,  // group starts and ends
+    Angle,
+    CheckBox,
+    Color,
+    MagnitudeSlider,
+    GainSlider,
+    SaturationSlider,
+    Button,
+};
+
+struct ValueSpec {
+    ValueKind kind;
+    StringId label;    // check boxes and buttons
+    ColorValue color;  // colours: value and default
+};
+
+struct SliderSpec {
+    double value;
+    float validMin;
+    float validMax;
+    float sliderMin;
+    float sliderMax;
+    float defaultValue;
+    std::int16_t precision;
+};
+
+struct ParameterRow {
+    ParamIndex index;
+    std::int32_t id;
+    ParamType type;
+    StringId name;
+    std::uint32_t flags;
+    std::uint32_t uiFlags;
+    ValueSpec value;
+    bool configureGroup;  // configureGroup follows the addition (the tone-wheel group starts)
+};
+
+inline constexpr int kDefinedParameterCount = ParamCount - 1;
+
+extern const ParameterRow kParameterTable[kDefinedParameterCount];
+
+// The slider values of a slider kind; the valid range and the slider range coincide.
+const SliderSpec& sliderSpec(ValueKind kind);
+
+}  // namespace ovfx
