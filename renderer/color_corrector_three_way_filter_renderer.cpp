@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
 
+#include "renderer/histogram_statistics.h"
 #include "renderer/pixel_processor.h"
 
 namespace OvFilter {
@@ -126,7 +126,7 @@ void ColorCorrectorThreeWayFilterRenderer::updateBalanceVector(TonalRange range)
 
 void ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, const ImageDescriptor* output,
                                                   HistogramBlock* histogram) {
-    std::fill(std::begin(histogram->counts), std::end(histogram->counts), 0u);
+    clearHistogramCounts(*histogram);
 
     settings.shadowsUpperLimit = std::min(1.0f, settings.shadowsThreshold + settings.shadowsSoftness);
     settings.highlightsLowerLimit = std::max(0.0f, settings.highlightsThreshold - settings.highlightsSoftness);
@@ -166,18 +166,7 @@ void ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, 
     job.settings = &settings;
     processPixels(job);
 
-    std::uint32_t maxCount = 0;
-    for (std::uint32_t count : histogram->counts) {
-        maxCount = std::max(maxCount, count);
-    }
-    histogram->maxCount = maxCount;
-    if (maxCount == 0) {
-        return;  // an empty frame keeps the previous frame's normalized bins
-    }
-    const float reciprocal = 1.0f / static_cast<float>(maxCount);
-    for (int i = 0; i < kHistogramBins; ++i) {
-        histogram->normalized[i] = static_cast<float>(histogram->counts[i]) * reciprocal;
-    }
+    finishHistogram(*histogram);
 }
 
 }  // namespace OvFilter
