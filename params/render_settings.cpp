@@ -17,6 +17,8 @@ constexpr float kHighlightsThreshold = 192.0f / 255.0f;  // 0.75294119
 constexpr float kRangeSoftness = 10.0f / 255.0f;         // 0.039215688
 constexpr float kMasterBalanceGain = 0.2f;
 
+constexpr TonalRange kAllRanges[] = {OvFilter::Master, OvFilter::Shadows, OvFilter::Midtones, OvFilter::Highlights};
+
 void applyRange(TonalRange range, const RangeParameters& values, ColorCorrectorThreeWayFilterRenderer& renderer) {
     renderer.setHueAngle(range, radiansFromDegrees(values.hueAngleDegrees));
     renderer.setBalanceAngle(range, radiansFromDegrees(values.balanceAngleDegrees));
@@ -70,9 +72,7 @@ void applyRenderSettings(const RenderParameters& parameters, ColorCorrectorThree
     applyRange(OvFilter::Midtones, parameters.midtones, renderer);
     applyRange(OvFilter::Highlights, parameters.highlights, renderer);
 
-    for (const TonalRange range : {OvFilter::Master, OvFilter::Shadows, OvFilter::Midtones, OvFilter::Highlights}) {
-        applyIdentityLevels(range, renderer);
-    }
+    for (const TonalRange range : kAllRanges) applyIdentityLevels(range, renderer);
 
     renderer.setPreviewTonalRanges(parameters.previewTonalRanges);
     renderer.setImpactArea(impactAreaFor(parameters));
