@@ -32,8 +32,10 @@ TEST(NearestEven, MatchesRintUnderEveryRoundingMode) {
         const float expected = std::nearbyint(x);  // under the default mode
         for (int mode : modes) {
             SCOPED_TRACE(mode);
+            // Read through a volatile so the call cannot be merged with the reference above.
+            volatile float input = x;
             std::fesetround(mode);
-            const float got = nearestEven(x);
+            const float got = nearestEven(input);
             std::fesetround(FE_TONEAREST);
             EXPECT_SAME_BITS(expected, got);
         }

@@ -355,6 +355,32 @@ TEST(Dither, NoiseIsAddedToLumaBeforeTheLevels) {
     EXPECT_GT(changed, n / 2);
 }
 
+// In the shadows transition the blend position follows the dithered luma too.
+TEST(Dither, BlendPositionUsesTheDitheredLuma) {
+    ColorCorrectorThreeWayFilterRenderer r;
+    setRenderCommandLimits(r);
+    r.setLevelsOutputWhite(Shadows, 0.5f);
+    const CorrectionSettings s = derived(r);
+    const PreparedFrame f = prepareFrame(s);
+    const int n = 64;
+    VuyaFrame src(n, 1), dst(n, 1);
+    for (int i = 0; i < n; ++i) {
+        src.set(i, 0, Pixel{0, 0, 69.0f / 255.0f, 0});
+    }
+    std::srand(777);
+    processFrame(s, JobSetup{}, src, dst);
+    std::srand(777);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const float noise = static_cast<float>(std::rand() & 0x7FFF) / 16383.5f - 1.0f;
+        const float dithered = 69.0f / 255.0f + noise * kDitherAmplitude;
+        const float blend = tonalBlend(f.breakpoints, dithered, applyLevels(f.levels[Shadows], dithered),
+                                       applyLevels(f.levels[Midtones], dithered),
+                                       applyLevels(f.levels[Highlights], dithered));
+        EXPECT_SAME_BITS(mixWithMaster(applyLevels(f.levels[Master], dithered), blend), dst.get(i, 0).y);
+    }
+}
+
 // Settings that exercise every step of the correction.
 CorrectionSettings busySettings() {
     ColorCorrectorThreeWayFilterRenderer r;

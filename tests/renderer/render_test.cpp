@@ -210,6 +210,9 @@ TEST(RenderCorrection, RangeCorrectionsAtHalfStrength) {
          -0.1875f, 0.0f},
         {"hue 180 cancels the chroma", [](ColorCorrectorThreeWayFilterRenderer& r) { r.setHueAngle(Midtones, kPi); },
          0.25f, -0.125f, 0.0f, 0.0f, 1e-7f},
+        {"master hue 180 turns only the range pairs",
+         [](ColorCorrectorThreeWayFilterRenderer& r) { r.setHueAngle(Master, kPi); }, 0.25f, -0.125f, 0.0f, 0.0f,
+         1e-7f},
         {"balance strength 1 at angle 0 goes half way",
          [](ColorCorrectorThreeWayFilterRenderer& r) {
              r.setBalanceMagnitude(Midtones, 1.0f);
