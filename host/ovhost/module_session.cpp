@@ -7,6 +7,7 @@
 
 #include "host/module_loader.h"
 #include "host/ovhost/ovhost_error.h"
+#include "host/session.h"
 #include "host/test_host.h"
 
 namespace ovhost {
@@ -26,6 +27,16 @@ std::string programFolder() {
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+ovfx::host::Frame hostFrame(Frame& frame) {
+    ovfx::host::Frame described;
+    described.data = frame.bytes.data();
+    described.rowBytes = frame.rowBytes();
+    described.width = frame.width;
+    described.height = frame.height;
+    described.format = frame.format;
+    return described;
+}
+
 }  // namespace
 
 std::string defaultModulePath() {
@@ -44,89 +55,62 @@ ModuleSession::ModuleSession(const std::string& modulePath) {
     module_ = std::make_unique<ovfx::host::Module>(ovfx::host::loaderPath(absolute));
     if (!module_->loaded()) fail(kExitModule, "cannot load the module '" + modulePath + "': " + module_->error());
     host_ = std::make_unique<ovfx::host::TestHost>(module_->entryPoint());
+    session_ = std::make_unique<ovfx::host::Session>(*host_);
 
-    host_->clearReport();
-    check(host_->call(ovfx::GlobalSetup), "GlobalSetup");
+    check(session_->globalSetup(), "GlobalSetup");
     globalSetupDone_ = true;
-
-    host_->clearReport();
-    host_->clearAddedParams();
-    records_.assign(1, ovfx::ParamRecord{});
-    check(host_->call(ovfx::DefineParameters), "DefineParameters");
-    const std::vector<ovfx::host::AddedParam>& added = host_->addedParams();
-    if (host_->output().paramCount != static_cast<std::int32_t>(added.size() + 1) || added.empty()) {
-        fail(kExitModule, "the module defined " + std::to_string(added.size()) + " parameters but reported " +
+    check(session_->defineParameters(), "DefineParameters");
+    const std::size_t defined = session_->definedCount();
+    if (defined == 0 || host_->output().paramCount != static_cast<std::int32_t>(defined + 1)) {
+        fail(kExitModule, "the module defined " + std::to_string(defined) + " parameters but reported " +
                               std::to_string(host_->output().paramCount));
     }
-    labels_.reserve(added.size());
-    std::vector<ovfx::ParamRecord> defined;
-    for (const ovfx::host::AddedParam& param : added) {
-        records_.push_back(param.record);
-        defined.push_back(param.record);
-        labels_.push_back(param.hasLabel ? param.label : std::string());
+    std::vector<ovfx::ParamRecord> records;
+    std::vector<std::string> labels;
+    for (std::size_t i = 1; i <= defined; ++i) {
+        const ovfx::ParamRecord& record = session_->param(static_cast<std::int32_t>(i));
+        records.push_back(record);
+        const char* label = record.type == ovfx::CheckBox ? record.u.checkBox.label
+                            : record.type == ovfx::Button ? record.u.button.label
+                                                          : nullptr;
+        labels.emplace_back(label ? label : "");
     }
-    // The labels that the module handed over were its own texts; the host shows its copies.
-    for (std::size_t i = 1; i < records_.size(); ++i) {
-        const char* label = labels_[i - 1].c_str();
-        if (records_[i].type == ovfx::CheckBox) records_[i].u.checkBox.label = label;
-        if (records_[i].type == ovfx::Button) records_[i].u.button.label = label;
-        records_[i].changeFlags = 0;
-    }
-    for (ovfx::ParamRecord& record : records_) params_.push_back(&record);
-    catalogue_ = std::make_unique<ParamCatalogue>(defined, labels_);
+    catalogue_ = std::make_unique<ParamCatalogue>(records, labels);
     host_->clearLog();
 }
 
 ModuleSession::~ModuleSession() {
-    if (globalSetupDone_) host_->call(ovfx::GlobalShutdown);
+    if (globalSetupDone_) session_->globalShutdown();
 }
+
+ovfx::ParamRecord& ModuleSession::param(int index) { return session_->param(index); }
 
 void ModuleSession::check(std::int32_t result, const char* command) {
     const bool flagged = (host_->output().outFlags & ovfx::kOutFlagShowMessage) != 0;
+    // The call log and the host's own checks grow with every command; ovhost reads neither.
+    host_->clearLog();
+    host_->clearParamUIUpdates();
+    host_->takeViolations();
     if (result == 0 && !flagged) return;
     const std::string message = flagged ? host_->message() : std::string();
     fail(kExitModule, std::string("the module failed at ") + command + " (code " + std::to_string(result) + ")" +
                           (message.empty() ? "" : ": " + message));
 }
 
-void ModuleSession::paramChanged(int index) {
-    ovfx::ChangedParamInfo info{index};
-    host_->clearReport();
-    check(host_->call(ovfx::ParamChanged, params_.data(), &host_->outputImage(), &info), "ParamChanged");
-    // The host has taken over the values marked as changed.
-    for (ovfx::ParamRecord* record : params_) record->changeFlags = 0;
-    host_->clearLog();
-    host_->clearParamUIUpdates();
-}
+void ModuleSession::paramChanged(int index) { check(session_->paramChanged(index), "ParamChanged"); }
 
 void ModuleSession::startSequence() {
-    host_->clearReport();
-    check(host_->call(ovfx::SequenceSetup), "SequenceSetup");
-    if (host_->output().sequenceData == nullptr) fail(kExitModule, "the module created no sequence data");
-    host_->input().sequenceData = host_->output().sequenceData;
+    if (sequenceStarted_) return;
+    check(session_->sequenceSetup(), "SequenceSetup");
+    if (session_->histogram() == nullptr) fail(kExitModule, "the module created no sequence data");
+    sequenceStarted_ = true;
 }
 
 void ModuleSession::render(Frame& input, Frame& output) {
-    if (host_->input().sequenceData == nullptr) startSequence();
-    ovfx::ImageRecord& layer = params_[0]->u.inputLayer;
-    layer.data = input.bytes.data();
-    layer.rowBytes = input.rowBytes();
-    layer.width = input.width;
-    layer.height = input.height;
-    ovfx::ImageRecord& target = host_->outputImage();
-    target.data = output.bytes.data();
-    target.rowBytes = output.rowBytes();
-    target.width = output.width;
-    target.height = output.height;
-    host_->setPixelFormat(&layer, input.format);
-    host_->setPixelFormat(&target, output.format);
-    host_->clearReport();
-    check(host_->call(ovfx::Render, params_.data(), &target, nullptr), "Render");
-    host_->clearLog();
+    startSequence();
+    check(session_->render(hostFrame(input), hostFrame(output)), "Render");
 }
 
-const OvFilter::HistogramBlock& ModuleSession::histogram() const {
-    return *static_cast<const OvFilter::HistogramBlock*>(*host_->input().sequenceData);
-}
+const OvFilter::HistogramBlock& ModuleSession::histogram() const { return *session_->histogram(); }
 
 }  // namespace ovhost

@@ -16,6 +16,7 @@
 
 namespace ovfx::host {
 class Module;
+class Session;
 class TestHost;
 }  // namespace ovfx::host
 
@@ -32,7 +33,7 @@ public:
 
     const ParamCatalogue& catalogue() const { return *catalogue_; }
     // The host's record of parameter `index` (1..43): what its control shows.
-    ovfx::ParamRecord& param(int index) { return *params_.at(static_cast<std::size_t>(index)); }
+    ovfx::ParamRecord& param(int index);
 
     // Tells the module that the user changed parameter `index`, as the host does for a
     // supervised parameter, and takes over the values the module wrote back.
@@ -40,7 +41,8 @@ public:
 
     // SequenceSetup, once, before the first frame.
     void startSequence();
-    // Renders `input` into `output` (same size, any registered formats). startSequence() first.
+    // Renders `input` into `output` (same size, any registered formats); starts the sequence
+    // if no frame came before.
     void render(Frame& input, Frame& output);
     // The module's per-sequence data after the latest render.
     const OvFilter::HistogramBlock& histogram() const;
@@ -50,10 +52,9 @@ private:
 
     std::unique_ptr<ovfx::host::Module> module_;
     std::unique_ptr<ovfx::host::TestHost> host_;
+    std::unique_ptr<ovfx::host::Session> session_;
     bool globalSetupDone_ = false;
-    std::vector<ovfx::ParamRecord> records_;      // index 0 is the input layer
-    std::vector<ovfx::ParamRecord*> params_;      // what the host hands to main
-    std::vector<std::string> labels_;             // check box and button labels, owned by the host
+    bool sequenceStarted_ = false;
     std::unique_ptr<ParamCatalogue> catalogue_;
 };
 

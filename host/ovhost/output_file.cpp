@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/ovhost/ovhost_error.h"
@@ -14,18 +15,19 @@ namespace ovhost {
 
 namespace {
 
-// Temporary paths that a signal handler may have to remove: fixed storage, since a handler
-// may neither allocate nor take locks.
-constexpr int kSlots = 16;
-constexpr std::size_t kSlotPathBytes = 4096;
-char gTemporaryPaths[kSlots][kSlotPathBytes];
+// Temporary paths that a signal handler may have to remove. The handler may neither allocate
+// nor take locks, so it only reads paths that were copied here before their slot was marked.
+// A temporary file beyond the last slot is still removed on every ordinary way out.
+constexpr int kSlots = 256;
+char* gTemporaryPaths[kSlots];
 volatile std::sig_atomic_t gSlotUsed[kSlots];
 
 int claimSlot(const std::string& path) {
-    if (path.size() >= kSlotPathBytes) return -1;
     for (int i = 0; i < kSlots; ++i) {
         if (!gSlotUsed[i]) {
-            std::memcpy(gTemporaryPaths[i], path.c_str(), path.size() + 1);
+            std::free(gTemporaryPaths[i]);
+            gTemporaryPaths[i] = ::strdup(path.c_str());
+            if (!gTemporaryPaths[i]) return -1;
             gSlotUsed[i] = 1;
             return i;
         }
@@ -97,28 +99,35 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
 }
 
 OutputFile::~OutputFile() {
-    if (isStandardOutput() || !file_) return;
-    std::fclose(file_);
+    if (isStandardOutput() || committed_) return;
+    if (file_) std::fclose(file_);
     ::unlink(temporaryPath_.c_str());
     releaseSlot(slot_);
 }
 
-void OutputFile::commit() {
+void OutputFile::close() {
     if (isStandardOutput()) {
         if (std::fflush(stdout) != 0) fail(kExitOutput, "cannot write standard output: " + std::string(std::strerror(errno)));
         return;
     }
+    if (!file_) return;
     std::FILE* file = file_;
     file_ = nullptr;
     const bool written = std::fflush(file) == 0 && !std::ferror(file);
     const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || ::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        const int error = written ? errno : writeError;
-        ::unlink(temporaryPath_.c_str());
-        releaseSlot(slot_);
-        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(error));
+    if (!written || !closed) {
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(written ? errno : writeError));
     }
+}
+
+void OutputFile::commit() {
+    close();
+    if (isStandardOutput() || committed_) return;
+    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    }
+    committed_ = true;
     releaseSlot(slot_);
 }
 

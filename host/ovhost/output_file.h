@@ -20,6 +20,10 @@ public:
     std::FILE* file() { return file_; }
     const std::string& displayName() const { return displayName_; }
     bool isStandardOutput() const { return path_ == "-"; }
+    // Finishes writing: flushes and closes the temporary file (standard output is flushed).
+    // Throws an output error if anything could not be written.
+    void close();
+    // close(), then renames the temporary file over the destination.
     void commit();
 
 private:
@@ -28,6 +32,7 @@ private:
     std::string displayName_;
     std::FILE* file_ = nullptr;
     int slot_ = -1;
+    bool committed_ = false;
 };
 
 // Removes every uncommitted temporary file when the process is interrupted or terminated, and

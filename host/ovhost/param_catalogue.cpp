@@ -32,7 +32,10 @@ ParamCatalogue::ParamCatalogue(const std::vector<ovfx::ParamRecord>& records, co
         entry.flags = record.flags;
         entry.name.assign(record.name, strnlen(record.name, ovfx::kParamNameCapacity));
         entry.label = i < labels.size() ? labels[i] : "";
-        if (record.type == ovfx::GroupEnd && !open.empty()) open.pop_back();
+        if (record.type == ovfx::GroupEnd && !open.empty()) {
+            entry.closes = open.back();
+            open.pop_back();
+        }
         entry.depth = static_cast<int>(open.size());
         entry.rangeGroup = open.empty() ? "" : open.front();
         entry.settable = record.type != ovfx::GroupStart && record.type != ovfx::GroupEnd;

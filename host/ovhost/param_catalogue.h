@@ -20,6 +20,7 @@ struct ParamEntry {
     std::string label;       // check boxes and buttons
     int depth = 0;           // number of groups it lies in
     std::string rangeGroup;  // the outermost group it lies in, "" at top level
+    std::string closes;      // a group end: the name of the group start it pairs with
     bool settable = false;   // not a group start or end
 
     // The name the command line uses: the label of a button, else the name.

@@ -1,0 +1,168 @@
+#include "host/ovhost/command_line.h"
+
+#include "host/ovhost/frame.h"
+#include "host/ovhost/number_text.h"
+#include "host/ovhost/ovhost_error.h"
+#include "host/ovhost/text_matching.h"
+
+namespace ovhost {
+
+namespace {
+
+const char* const kBalanceNames[] = {"grey", "white", "black"};
+const char* const kRangeNames[] = {"midtones", "highlights", "shadows"};
+const char* const kPreviewNames[] = {"tonal", "highlights", "midtones", "shadows"};
+
+template <std::size_t N>
+std::string oneOf(const std::string& text, const char* const (&names)[N], const std::string& option) {
+    std::string list;
+    for (const char* name : names) {
+        if (equalsIgnoringCase(text, name)) return name;
+        list += (list.empty() ? "" : "|") + std::string(name);
+    }
+    fail(kExitUsage, option + ": '" + text + "' is not one of " + list);
+}
+
+ParamAction parsePick(const std::string& text) {
+    const std::string option = "--pick " + text;
+    ParamAction action;
+    action.option = option;
+    const std::size_t at = text.find('@');
+    const std::size_t equals = text.find('=');
+    std::vector<long long> numbers;
+    if (at != std::string::npos && (equals == std::string::npos || at < equals)) {
+        action.kind = ParamAction::PickArea;
+        action.target = oneOf(trimmed(text.substr(0, at)), kBalanceNames, "--pick");
+        if (!parseIntegerList(text.substr(at + 1), 4, 0, kMaxFrameDimension, numbers) || numbers[2] == 0 ||
+            numbers[3] == 0) {
+            fail(kExitUsage, option + ": expected " + action.target +
+                                 "@X,Y,W,H with whole numbers, W and H at least 1");
+        }
+    } else if (equals != std::string::npos) {
+        action.kind = ParamAction::PickColour;
+        action.target = oneOf(trimmed(text.substr(0, equals)), kBalanceNames, "--pick");
+        if (!parseIntegerList(text.substr(equals + 1), 3, 0, 255, numbers)) {
+            fail(kExitUsage, option + ": expected " + action.target + "=R,G,B with whole numbers from 0 to 255");
+        }
+    } else {
+        fail(kExitUsage, option + ": expected grey|white|black=R,G,B or grey|white|black@X,Y,W,H");
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) action.numbers[i] = static_cast<int>(numbers[i]);
+    return action;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage:\n"
+           "  ovhost [--module PATH] params\n"
+           "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
+           "  ovhost [--module PATH] render IN OUT [options]\n"
+           "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
+           "      input or output (the output then has the input's container)\n"
+           "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
+           "                               percent for sliders, on/off for check boxes, R,G,B for colours)\n"
+           "      --pick grey|white|black=R,G,B    a balance colour, turned into angle and magnitude\n"
+           "      --pick grey|white|black@X,Y,W,H  the mean colour of that area of the first input frame\n"
+           "      --reset midtones|highlights|shadows          press a range's reset button\n"
+           "      --preview tonal|highlights|midtones|shadows  switch on a preview\n"
+           "      --format CODE             render through another registered format (vuya Vuya VUya\n"
+           "                                bgra Bgra BGra argb Argb ARgb)\n"
+           "      --histogram FILE          input luma histogram: CSV, or a plot if FILE ends in .png\n"
+           "                                (one plot per frame, FILE-000001.png..., for a Y4M input)\n"
+           "      --stats FILE.json         per frame: histogram, tonal-range shares, clipped pixels\n"
+           "      --hash                    print a digest of every output frame\n"
+           "      --quiet                   no summary line\n"
+           "      Changes are applied in the order given.\n"
+           "  ovhost [--module PATH] demo [--out DIR]\n"
+           "      renders the built-in test chart (default folder: demo-output)\n"
+           "exit codes: 0 done, 2 bad command line, 3 bad input, 4 output not written,\n"
+           "            5 module failure, 6 out of memory\n";
+}
+
+Invocation parseCommandLine(int argc, char** argv) {
+    Invocation invocation;
+    std::vector<std::string> positional;
+    bool commandSeen = false;
+    RenderOptions& render = invocation.render;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= argc) fail(kExitUsage, std::string(name) + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h" || arg == "help") {
+            invocation.command = Invocation::Help;
+            return invocation;
+        } else if (arg == "--module") {
+            invocation.modulePath = value("--module");
+        } else if (arg == "--set") {
+            const std::string text = value("--set");
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos) fail(kExitUsage, "--set \"" + text + "\": expected \"NAME=VALUE\"");
+            ParamAction action;
+            action.kind = ParamAction::Set;
+            action.target = trimmed(text.substr(0, equals));
+            action.value = trimmed(text.substr(equals + 1));
+            action.option = "--set \"" + text + "\"";
+            render.actions.push_back(action);
+        } else if (arg == "--pick") {
+            render.actions.push_back(parsePick(value("--pick")));
+        } else if (arg == "--reset") {
+            ParamAction action;
+            action.kind = ParamAction::Reset;
+            action.target = oneOf(value("--reset"), kRangeNames, "--reset");
+            action.option = "--reset " + action.target;
+            render.actions.push_back(action);
+        } else if (arg == "--preview") {
+            ParamAction action;
+            action.kind = ParamAction::Preview;
+            action.target = oneOf(value("--preview"), kPreviewNames, "--preview");
+            action.option = "--preview " + action.target;
+            render.actions.push_back(action);
+        } else if (arg == "--format") {
+            const std::string code = value("--format");
+            if (!parseFormatName(code, render.format)) {
+                fail(kExitUsage, "--format: '" + code +
+                                     "' is not a registered pixel format (vuya Vuya VUya bgra Bgra BGra argb Argb ARgb)");
+            }
+            render.hasFormat = true;
+        } else if (arg == "--histogram") {
+            render.histogramPath = value("--histogram");
+        } else if (arg == "--stats") {
+            render.statsPath = value("--stats");
+        } else if (arg == "--hash") {
+            render.hash = true;
+        } else if (arg == "--quiet") {
+            render.quiet = true;
+        } else if (arg == "--out") {
+            invocation.demoFolder = value("--out");
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            fail(kExitUsage, "unknown option '" + arg + "' (ovhost --help lists them)");
+        } else if (!commandSeen) {
+            commandSeen = true;
+            if (arg == "params") {
+                invocation.command = Invocation::Params;
+            } else if (arg == "render") {
+                invocation.command = Invocation::Render;
+            } else if (arg == "demo") {
+                invocation.command = Invocation::Demo;
+            } else {
+                fail(kExitUsage, "unknown command '" + arg + "': expected params, render or demo");
+            }
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (!commandSeen) fail(kExitUsage, "no command given: expected params, render or demo (ovhost --help)");
+    if (invocation.command == Invocation::Render) {
+        if (positional.size() != 2) fail(kExitUsage, "render needs an input and an output: ovhost render IN OUT");
+        render.input = positional[0];
+        render.output = positional[1];
+    } else if (!positional.empty()) {
+        fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
+    }
+    return invocation;
+}
+
+}  // namespace ovhost

@@ -1,0 +1,142 @@
+#include "host/ovhost/demo_command.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/ovhost/contact_sheet.h"
+#include "host/ovhost/frame_histogram.h"
+#include "host/ovhost/module_session.h"
+#include "host/ovhost/output_file.h"
+#include "host/ovhost/ovhost_error.h"
+#include "host/ovhost/param_actions.h"
+#include "host/ovhost/png_file.h"
+#include "host/ovhost/test_chart.h"
+
+namespace ovhost {
+
+namespace {
+
+// The demo's look: cool (teal) shadows, warm (orange) highlights, richer midtones.
+struct LookSetting {
+    const char* name;
+    const char* value;
+};
+constexpr LookSetting kDemoLook[] = {
+    {"Shadows Balance Angle", "60"},     {"Shadows Balance Magnitude", "50"},    {"Shadows Balance Gain", "40"},
+    {"Highlights Balance Angle", "240"}, {"Highlights Balance Magnitude", "50"}, {"Highlights Balance Gain", "40"},
+    {"Midtones Saturation", "140"},
+};
+
+struct Preview {
+    const char* name;  // as --preview takes it
+    const char* parameter;
+    const char* file;
+    const char* label;
+};
+constexpr Preview kPreviews[] = {
+    {"tonal", "Preview Tonal Ranges", "preview-tonal-ranges.png", "Preview Tonal Ranges"},
+    {"highlights", "Highlights/Preview Impact Area", "preview-impact-highlights.png", "Impact area: highlights"},
+    {"midtones", "Midtones/Preview Impact Area", "preview-impact-midtones.png", "Impact area: midtones"},
+    {"shadows", "Shadows/Preview Impact Area", "preview-impact-shadows.png", "Impact area: shadows"},
+};
+
+void makeFolders(const std::string& folder) {
+    std::string path;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        std::size_t slash = folder.find('/', start);
+        if (slash == std::string::npos) slash = folder.size();
+        path = folder.substr(0, slash);
+        if (!path.empty() && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+            fail(kExitOutput, "cannot create the folder '" + path + "': " + std::strerror(errno));
+        }
+        start = slash + 1;
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        fail(kExitOutput, "cannot write into '" + folder + "': not a folder");
+    }
+}
+
+class DemoWriter {
+public:
+    explicit DemoWriter(std::string folder) : folder_(std::move(folder)) {}
+    std::string write(const std::string& name, const Frame& frame) {
+        const std::string path = folder_ + "/" + name;
+        OutputFile file(path);
+        writePng(frame, false, file.file(), file.displayName());
+        file.commit();
+        return path;
+    }
+
+private:
+    std::string folder_;
+};
+
+Frame render(ModuleSession& session, Frame& chart) {
+    Frame out(chart.width, chart.height, chart.format);
+    session.render(chart, out);
+    return out;
+}
+
+}  // namespace
+
+int runDemo(const std::string& folder, const std::string& modulePath) {
+    makeFolders(folder);
+    DemoWriter writer(folder);
+    Frame chart = drawTestChart();
+
+    ModuleSession session(modulePath);
+    session.startSequence();
+    const Frame original = render(session, chart);  // neutral settings: the chart as it goes in
+    const FrameHistogram histogram = FrameHistogram::fromBlock(session.histogram());
+
+    std::vector<std::string> lookLines;
+    for (const LookSetting& setting : kDemoLook) {
+        const int index = session.catalogue().resolve(setting.name);
+        setParamFromText(session, index, setting.value, std::string("demo look: ") + setting.name);
+        lookLines.push_back(std::string(setting.name) + " = " + setting.value);
+    }
+    const Frame corrected = render(session, chart);
+
+    std::vector<Frame> previews;
+    for (const Preview& preview : kPreviews) {
+        const int index = session.catalogue().resolve(preview.parameter);
+        setParamFromText(session, index, "on", std::string("demo preview ") + preview.name);
+        previews.push_back(render(session, chart));
+        setParamFromText(session, index, "off", std::string("demo preview ") + preview.name);
+    }
+    const Frame plot = plotHistogram(histogram, "Input luma of the test chart");
+
+    std::vector<std::pair<std::string, std::string>> written;
+    written.emplace_back(writer.write("chart.png", chart), "the built-in test chart");
+    written.emplace_back(writer.write("corrected.png", corrected), "cool shadows, warm highlights, richer midtones");
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        written.emplace_back(writer.write(kPreviews[i].file, previews[i]), kPreviews[i].label);
+    }
+    written.emplace_back(writer.write("histogram.png", plot), "input luma histogram, tonal-range limits marked");
+
+    std::vector<SheetTile> tiles;
+    tiles.push_back({&original, "Original", {}});
+    tiles.push_back({&corrected, "Corrected (look below)", {}});
+    for (std::size_t i = 0; i < previews.size(); ++i) tiles.push_back({&previews[i], kPreviews[i].label, {}});
+    tiles.push_back({&plot, "Histogram (input luma)", {}});
+    std::vector<std::string> notes = {"The look:"};
+    for (const std::string& line : lookLines) notes.push_back("  " + line);
+    notes.push_back("Tonal limits: 64, 74, 182, 192 of 255");
+    tiles.push_back({nullptr, "Settings", notes});
+    const Frame sheet = composeContactSheet("Three-Way Color Corrector: ovhost demo", tiles, 4, kTestChartWidth,
+                                            kTestChartHeight);
+    const std::string sheetPath = writer.write("contact-sheet.png", sheet);
+
+    std::printf("ovhost demo: %zu files in %s/\n", written.size() + 1, folder.c_str());
+    for (const auto& [path, what] : written) std::printf("  %-44s %s\n", path.c_str(), what.c_str());
+    std::printf("contact sheet: %s\n", sheetPath.c_str());
+    return kExitOk;
+}
+
+}  // namespace ovhost

@@ -1,0 +1,53 @@
+// ovhost: the command-line host of the Three-Way Color Corrector. Every failure ends as one
+// line on standard error and a non-zero exit code.
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "host/ovhost/command_line.h"
+#include "host/ovhost/demo_command.h"
+#include "host/ovhost/module_session.h"
+#include "host/ovhost/output_file.h"
+#include "host/ovhost/ovhost_error.h"
+#include "host/ovhost/params_command.h"
+#include "host/ovhost/render_command.h"
+
+namespace {
+
+int run(int argc, char** argv) {
+    using namespace ovhost;
+    const Invocation invocation = parseCommandLine(argc, argv);
+    const std::string modulePath = invocation.modulePath.empty() ? defaultModulePath() : invocation.modulePath;
+    switch (invocation.command) {
+        case Invocation::Help: std::fputs(usageText(), stdout); return kExitOk;
+        case Invocation::Params: {
+            ModuleSession session(modulePath);
+            printParams(session, stdout);
+            return std::fflush(stdout) == 0 ? kExitOk : kExitOutput;
+        }
+        case Invocation::Render: return runRender(invocation.render, modulePath);
+        case Invocation::Demo: return runDemo(invocation.demoFolder, modulePath);
+    }
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ovhost::installOutputSignalHandlers();
+    try {
+        return run(argc, argv);
+    } catch (const ovhost::OvhostError& error) {
+        std::fprintf(stderr, "ovhost: %s\n", error.what());
+        return error.code();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "ovhost: out of memory\n");
+        return ovhost::kExitMemory;
+    } catch (const std::length_error&) {
+        std::fprintf(stderr, "ovhost: out of memory\n");
+        return ovhost::kExitMemory;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ovhost: %s\n", error.what());
+        return 1;
+    }
+}

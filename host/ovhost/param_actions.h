@@ -1,0 +1,26 @@
+// The command line's changes of the effect's controls, carried out as a user does them in a
+// host: a value typed into a control, a colour picked, a button pressed, a preview switched.
+// Each supervised parameter's change is followed by ParamChanged.
+#pragma once
+
+#include <string>
+
+#include "host/ovhost/command_line.h"
+#include "host/ovhost/frame.h"
+#include "host/ovhost/module_session.h"
+
+namespace ovhost {
+
+// `firstFrame` is the unprocessed first input frame, for --pick …@X,Y,W,H; null if there is none.
+// Throws a usage error for an unknown name, a value that is not a number or lies outside the
+// control's valid range, or a control that a preview has disabled.
+void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame);
+
+// Sets parameter `index` from text as its control would take it, then sends ParamChanged if
+// the parameter is supervised.
+void setParamFromText(ModuleSession& session, int index, const std::string& text, const std::string& option);
+
+// The value of a parameter as its control shows it ("0", "100.00", "off", "128,128,128").
+std::string paramValueText(const ovfx::ParamRecord& record);
+
+}  // namespace ovhost
