@@ -117,7 +117,7 @@ std::int32_t OVFX_CDECL HostCallbacks::registerStrings(StringRegistration* regis
         const HostFailures& failures = host->failures_;
         if (failures.registerStringsCode) {
             if (failures.registerStringsLeaves) *registration = *failures.registerStringsLeaves;
-            host->failedRegistrations_.insert(*registration);
+            if (*registration != 0) host->failedRegistrations_.insert(*registration);
             call.args[2] = *registration;
             return static_cast<std::int32_t>(call.result = *failures.registerStringsCode);
         }

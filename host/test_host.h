@@ -159,8 +159,8 @@ private:
     std::vector<HostMessage> messages_;
     std::size_t messagesBeforeCall_ = 0;
     std::map<std::string, int> outstandingSuites_;
-    // Values left in the module's variable by a failing registerStrings: the module may
-    // release them, since only it can tell them from a registration.
+    // Non-zero values left in the module's variable by a failing registerStrings: the
+    // module may release them, since only it can tell them from a registration.
     std::set<StringRegistration> failedRegistrations_;
     std::vector<std::string> violations_;
 };
