@@ -1,6 +1,7 @@
 #include "host/ovhost/frame_histogram.h"
 
 #include <cinttypes>
+#include <cmath>
 
 #include "host/ovhost/canvas.h"
 
@@ -70,13 +71,15 @@ Frame plotHistogram(const FrameHistogram& histogram, const std::string& title) {
         canvas.fillRect(kLeft + band.from * kBarWidth, kTop, (band.to - band.from) * kBarWidth, kPlotHeight,
                         band.colour);
     }
+    // Square-root heights: one large flat area would otherwise flatten every other bar.
     if (histogram.maxCount != 0) {
+        const double top = std::sqrt(static_cast<double>(histogram.maxCount));
         for (int i = 0; i < OvFilter::kHistogramBins; ++i) {
-            const int h = static_cast<int>(static_cast<std::uint64_t>(histogram.counts[i]) * kPlotHeight /
-                                           histogram.maxCount);
+            const int h = static_cast<int>(std::sqrt(static_cast<double>(histogram.counts[i])) / top * kPlotHeight + 0.5);
             canvas.fillRect(kLeft + i * kBarWidth, kTop + kPlotHeight - h, kBarWidth, h, bar);
         }
     }
+    canvas.drawText(kLeft + kPlotWidth - textWidth("sqrt scale", 1), 14, "sqrt scale", 1, ink);
     for (int level : {64, 74, 182, 192}) {
         const int x = kLeft + level * kBarWidth;
         for (int y = kTop; y < kTop + kPlotHeight; y += 2) canvas.setPixel(x, y, limit);

@@ -35,8 +35,9 @@ TonalShares tonalShares(const FrameHistogram& histogram);
 void writeHistogramCsvHeader(std::FILE* file);
 void writeHistogramCsvRow(std::FILE* file, long long frameNumber, const FrameHistogram& histogram);
 
-// An 8-bit "bgra" plot: one bar per bin scaled to maxCount, the pure shadows, the two
-// transitions and the pure highlights shaded, the limits 64, 74, 182 and 192 marked.
+// An 8-bit "bgra" plot: one bar per bin, its height the square root of the count relative to
+// maxCount; the pure shadows, the two transitions and the pure highlights shaded, the limits
+// 64, 74, 182 and 192 marked.
 Frame plotHistogram(const FrameHistogram& histogram, const std::string& title);
 
 }  // namespace ovhost
