@@ -1,0 +1,143 @@
+"""Small, independent PNG and Y4M codecs for the end-to-end tests of ovhost.
+
+They share no code with ovhost: pictures are written and read back here with zlib and
+struct only, so that a fault in ovhost's own file handling cannot hide in both sides.
+"""
+
+import struct
+import zlib
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+CHANNELS_OF_COLOUR_TYPE = {0: 1, 2: 3, 4: 2, 6: 4}
+COLOUR_TYPE_OF_CHANNELS = {1: 0, 3: 2, 2: 4, 4: 6}
+
+
+def _chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def png_bytes(width, height, channels, depth, pixels, ihdr_size=None):
+    """pixels: a flat list of samples, row by row, `channels` per pixel. Rows use filter 0.
+
+    ihdr_size=(w, h) writes other dimensions into the header than the data has."""
+    sample = ">H" if depth == 16 else "B"
+    raw = bytearray()
+    per_row = width * channels
+    for y in range(height):
+        raw.append(0)
+        for value in pixels[y * per_row:(y + 1) * per_row]:
+            raw += struct.pack(sample, value)
+    w, h = ihdr_size or (width, height)
+    header = struct.pack(">IIBBBBB", w, h, depth, COLOUR_TYPE_OF_CHANNELS[channels], 0, 0, 0)
+    return PNG_SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw))) + _chunk(b"IEND", b"")
+
+
+def write_png(path, width, height, channels, depth, pixels):
+    with open(path, "wb") as f:
+        f.write(png_bytes(width, height, channels, depth, pixels))
+
+
+def _paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def read_png(path):
+    """Returns (width, height, channels, depth, samples) of a non-interlaced grey/RGB(A) PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("not a PNG: " + path)
+    pos, idat = 8, bytearray()
+    width = height = depth = colour = None
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if interlace:
+                raise ValueError("interlaced PNG not supported by the test reader")
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    channels = CHANNELS_OF_COLOUR_TYPE[colour]
+    bpp = channels * depth // 8
+    stride = width * bpp
+    raw = zlib.decompress(bytes(idat))
+    out = bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                line[i] = (line[i] + _paeth(a, b, c)) & 0xFF
+        out += line
+        previous = line
+    if depth == 16:
+        samples = list(struct.unpack(">%dH" % (len(out) // 2), bytes(out)))
+    else:
+        samples = list(out)
+    return width, height, channels, depth, samples
+
+
+def y4m_bytes(width, height, depth, frames, colour_space=None, extra_fields="F25:1 Ip A1:1"):
+    """frames: list of (Y, U, V) planes, each a flat list of width*height codes."""
+    colour_space = colour_space or ("C444p16" if depth == 16 else "C444")
+    out = bytearray(("YUV4MPEG2 W%d H%d %s %s\n" % (width, height, extra_fields, colour_space)).encode())
+    fmt = "<%dH" if depth == 16 else "%dB"
+    for planes in frames:
+        out += b"FRAME\n"
+        for plane in planes:
+            out += struct.pack(fmt % len(plane), *plane)
+    return bytes(out)
+
+
+def write_y4m(path, width, height, depth, frames, **kwargs):
+    with open(path, "wb") as f:
+        f.write(y4m_bytes(width, height, depth, frames, **kwargs))
+
+
+def read_y4m(path):
+    """Returns (header fields, frames as (Y, U, V) planes) of a 4:4:4 8- or 16-bit stream."""
+    data = open(path, "rb").read()
+    end = data.index(b"\n")
+    fields = data[:end].decode().split(" ")[1:]
+    width = int(next(f for f in fields if f[0] == "W")[1:])
+    height = int(next(f for f in fields if f[0] == "H")[1:])
+    depth = 16 if "C444p16" in fields else 8
+    size = width * height * (depth // 8)
+    pos, frames = end + 1, []
+    while pos < len(data):
+        line_end = data.index(b"\n", pos)
+        if not data[pos:line_end].startswith(b"FRAME"):
+            raise ValueError("bad frame header")
+        pos = line_end + 1
+        planes = []
+        for _ in range(3):
+            chunk = data[pos:pos + size]
+            pos += size
+            planes.append(list(struct.unpack("<%dH" % (size // 2), chunk)) if depth == 16 else list(chunk))
+        frames.append(tuple(planes))
+    return fields, frames
+
+
+def bt601_chroma(r, g, b):
+    """Cb and Cr offsets from neutral of an RGB colour (0..255), as floats."""
+    y = 0.299 * r + 0.587 * g + 0.114 * b
+    return (b - y) / 1.772, (r - y) / 1.402
