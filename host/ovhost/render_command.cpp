@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/ovhost/frame_digest.h"
@@ -66,19 +67,18 @@ public:
         if (container_ == Container::Y4m) y4m_ = std::make_unique<Y4mReader>(input);
     }
     Container container() const { return container_; }
-    int bitDepth() const {
-        if (y4m_) return y4m_->header().bitDepth;
-        return picture_.frame.format == OvFilter::kFormat_Bgra ? 16 : 8;
-    }
-    bool hasAlpha() const { return picture_.hasAlpha; }
+    int bitDepth() const { return y4m_ ? y4m_->header().bitDepth : pngBitDepth_; }
+    bool hasAlpha() const { return pngHasAlpha_; }
     const Y4mReader* y4m() const { return y4m_.get(); }
     long long expectedFrames() const { return y4m_ ? y4m_->expectedFrameCount() : 1; }
 
     bool next(Frame& frame) {
         if (y4m_) return y4m_->readFrame(frame);
         if (pngDone_) return false;
-        picture_ = readPng(input_);
-        frame = picture_.frame;
+        PngPicture picture = readPng(input_);
+        pngBitDepth_ = picture.frame.format == OvFilter::kFormat_Bgra ? 16 : 8;
+        pngHasAlpha_ = picture.hasAlpha;
+        frame = std::move(picture.frame);
         pngDone_ = true;
         return true;
     }
@@ -87,7 +87,8 @@ private:
     InputStream& input_;
     Container container_;
     std::unique_ptr<Y4mReader> y4m_;
-    PngPicture picture_;
+    int pngBitDepth_ = 8;
+    bool pngHasAlpha_ = false;
     bool pngDone_ = false;
 };
 

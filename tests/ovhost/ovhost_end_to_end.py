@@ -14,6 +14,7 @@ import pty
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
@@ -677,12 +678,17 @@ def main():
     parser.add_argument("--work", required=True)
     options = parser.parse_args()
     OVHOST = os.path.abspath(options.ovhost)
-    WORK = os.path.abspath(os.path.join(options.work, options.group))
-    shutil.rmtree(WORK, ignore_errors=True)
-    os.makedirs(WORK)
+    # A folder of this run's own: two runs of the same group (two ctest runs in one build
+    # tree) must not remove each other's files. It is kept when a case failed.
+    os.makedirs(options.work, exist_ok=True)
+    WORK = tempfile.mkdtemp(prefix=options.group + "-", dir=os.path.abspath(options.work))
     GROUPS[options.group]()
     print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
-    return 1 if RESULTS["failed"] else 0
+    if RESULTS["failed"]:
+        print("files of the failed run: " + WORK)
+        return 1
+    shutil.rmtree(WORK, ignore_errors=True)
+    return 0
 
 
 if __name__ == "__main__":
