@@ -20,14 +20,16 @@ namespace ovhost {
 
 namespace {
 
-// The demo's look: cool (teal) shadows, warm (orange) highlights, richer midtones.
+// The demo's look: cool (teal) shadows, warm (amber) highlights, richer midtones. A balance
+// angle a pulls towards chroma (U, V) = (cos a, -sin a): 60 degrees is blue-green, 210 degrees
+// red-yellow.
 struct LookSetting {
     const char* name;
     const char* value;
 };
 constexpr LookSetting kDemoLook[] = {
     {"Shadows Balance Angle", "60"},     {"Shadows Balance Magnitude", "50"},    {"Shadows Balance Gain", "40"},
-    {"Highlights Balance Angle", "240"}, {"Highlights Balance Magnitude", "50"}, {"Highlights Balance Gain", "40"},
+    {"Highlights Balance Angle", "210"}, {"Highlights Balance Magnitude", "50"}, {"Highlights Balance Gain", "40"},
     {"Midtones Saturation", "140"},
 };
 
