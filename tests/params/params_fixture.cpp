@@ -1,0 +1,10 @@
+#include "tests/params/params_fixture.h"
+
+namespace ovfx::test {
+
+host::Module& module() {
+    static host::Module loaded(host::loaderPath(OVFX_MODULE_PATH));
+    return loaded;
+}
+
+}  // namespace ovfx::test
