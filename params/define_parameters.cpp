@@ -57,14 +57,14 @@ private:
     std::string affectedArea_;
 };
 
-void fillSlider(FloatSliderValue& slider, const SliderSpec& spec) {
-    slider.value = spec.value;
-    slider.validMin = spec.validMin;
-    slider.validMax = spec.validMax;
-    slider.sliderMin = spec.sliderMin;
-    slider.sliderMax = spec.sliderMax;
-    slider.defaultValue = spec.defaultValue;
-    slider.precision = spec.precision;
+void fillSlider(FloatSliderValue& slider, const SliderDefinition& definition) {
+    slider.value = definition.value;
+    slider.validMin = definition.validMin;
+    slider.validMax = definition.validMax;
+    slider.sliderMin = definition.sliderMin;
+    slider.sliderMax = definition.sliderMax;
+    slider.defaultValue = definition.defaultValue;
+    slider.precision = definition.precision;
     slider.displayFlags = 0;
     slider.sliderFlags = 0;
     slider.curveTolerance = kCurveTolerance;
@@ -73,7 +73,7 @@ void fillSlider(FloatSliderValue& slider, const SliderSpec& spec) {
 }
 
 // `buttonLabel` must outlive the addParam call of this record.
-void fillValue(ParamRecord& record, const ValueSpec& value, const KeptTexts& kept, const std::string& buttonLabel) {
+void fillValue(ParamRecord& record, const ValueDefinition& value, const KeptTexts& kept, const std::string& buttonLabel) {
     switch (value.kind) {
         case ValueKind::None: break;
         case ValueKind::Angle:
@@ -91,7 +91,7 @@ void fillValue(ParamRecord& record, const ValueSpec& value, const KeptTexts& kep
             break;
         case ValueKind::MagnitudeSlider:
         case ValueKind::GainSlider:
-        case ValueKind::SaturationSlider: fillSlider(record.u.slider, sliderSpec(value.kind)); break;
+        case ValueKind::SaturationSlider: fillSlider(record.u.slider, sliderDefinition(value.kind)); break;
         case ValueKind::Button:
             record.u.button.value = 0;
             record.u.button.label = buttonLabel.c_str();

@@ -9,21 +9,21 @@ constexpr std::uint32_t kControl = kParamFlagHostBit | kParamFlagSupervise;
 constexpr std::uint32_t kWheel = kParamFlagSupervise;
 constexpr std::uint32_t kWheelGroup = kParamUiFlagTonalWheelGroup;
 
-constexpr ValueSpec kNoValue{ValueKind::None, kNoText, {}};
-constexpr ValueSpec kZeroAngle{ValueKind::Angle, kNoText, {}};
-constexpr ValueSpec kMagnitude{ValueKind::MagnitudeSlider, kNoText, {}};
-constexpr ValueSpec kGain{ValueKind::GainSlider, kNoText, {}};
-constexpr ValueSpec kSaturation{ValueKind::SaturationSlider, kNoText, {}};
+constexpr ValueDefinition kNoValue{ValueKind::None, kNoText, {}};
+constexpr ValueDefinition kZeroAngle{ValueKind::Angle, kNoText, {}};
+constexpr ValueDefinition kMagnitude{ValueKind::MagnitudeSlider, kNoText, {}};
+constexpr ValueDefinition kGain{ValueKind::GainSlider, kNoText, {}};
+constexpr ValueDefinition kSaturation{ValueKind::SaturationSlider, kNoText, {}};
 
-constexpr ValueSpec checkBox(StringId label) { return ValueSpec{ValueKind::CheckBox, label, {}}; }
-constexpr ValueSpec button(StringId label) { return ValueSpec{ValueKind::Button, label, {}}; }
-constexpr ValueSpec opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return ValueSpec{ValueKind::Color, kNoText, ColorValue{255, red, green, blue}};
+constexpr ValueDefinition checkBox(StringId label) { return ValueDefinition{ValueKind::CheckBox, label, {}}; }
+constexpr ValueDefinition button(StringId label) { return ValueDefinition{ValueKind::Button, label, {}}; }
+constexpr ValueDefinition opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return ValueDefinition{ValueKind::Color, kNoText, ColorValue{255, red, green, blue}};
 }
 
-constexpr SliderSpec kMagnitudeSlider{0.0, 0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 2};
-constexpr SliderSpec kGainSlider{20.0, 1.0f, 100.0f, 1.0f, 100.0f, 20.0f, 2};
-constexpr SliderSpec kSaturationSlider{100.0, 0.0f, 200.0f, 0.0f, 200.0f, 100.0f, 2};
+constexpr SliderDefinition kMagnitudeSlider{0.0, 0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 2};
+constexpr SliderDefinition kGainSlider{20.0, 1.0f, 100.0f, 1.0f, 100.0f, 20.0f, 2};
+constexpr SliderDefinition kSaturationSlider{100.0, 0.0f, 200.0f, 0.0f, 200.0f, 100.0f, 2};
 
 }  // namespace
 
@@ -79,7 +79,7 @@ const ParameterRow kParameterTable[kDefinedParameterCount] = {
 };
 // clang-format on
 
-const SliderSpec& sliderSpec(ValueKind kind) {
+const SliderDefinition& sliderDefinition(ValueKind kind) {
     switch (kind) {
         case ValueKind::GainSlider: return kGainSlider;
         case ValueKind::SaturationSlider: return kSaturationSlider;

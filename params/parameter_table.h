@@ -24,13 +24,13 @@ enum class ValueKind : std::uint8_t {
     Button,
 };
 
-struct ValueSpec {
+struct ValueDefinition {
     ValueKind kind;
     StringId label;    // check boxes and buttons
     ColorValue color;  // colours: value and default
 };
 
-struct SliderSpec {
+struct SliderDefinition {
     double value;
     float validMin;
     float validMax;
@@ -47,7 +47,7 @@ struct ParameterRow {
     StringId name;
     std::uint32_t flags;
     std::uint32_t uiFlags;
-    ValueSpec value;
+    ValueDefinition value;
     bool configureGroup;  // configureGroup follows the addition (the tone-wheel group starts)
 };
 
@@ -56,6 +56,6 @@ inline constexpr int kDefinedParameterCount = ParamCount - 1;
 extern const ParameterRow kParameterTable[kDefinedParameterCount];
 
 // The slider values of a slider kind; the valid range and the slider range coincide.
-const SliderSpec& sliderSpec(ValueKind kind);
+const SliderDefinition& sliderDefinition(ValueKind kind);
 
 }  // namespace ovfx

@@ -148,9 +148,9 @@ Image testFrame(std::int32_t w, std::int32_t h) {
     const struct {
         std::int32_t x, channel;
         float value;
-    } specials[] = {{0, 2, std::numeric_limits<float>::quiet_NaN()}, {1, 0, inf}, {2, 1, -inf},
+    } oddValues[] = {{0, 2, std::numeric_limits<float>::quiet_NaN()}, {1, 0, inf}, {2, 1, -inf},
                     {3, 2, -0.0f}, {4, 2, 1.5f}, {5, 2, -0.25f}, {6, 2, inf}};
-    for (const auto& s : specials) {
+    for (const auto& s : oddValues) {
         if (s.x < w) image.pixel(s.x, last)[s.channel] = s.value;
     }
     return image;
