@@ -1,6 +1,9 @@
 # make demo: install what is missing, build, run the effect on the built-in test chart.
-# make test: install what is missing, build every target, run every test.
-.PHONY: all setup build test demo clean
+# make test: install what is missing, build every target, run every test (the sanitizer builds
+# and a few seconds of each fuzzer included).
+# make sanitize: the test suites of native and linux32 under AddressSanitizer and UBSan.
+# make fuzz: every fuzzer for FUZZ_SECONDS (default 60) each.
+.PHONY: all setup build test sanitize fuzz demo clean
 
 all: build
 
@@ -14,6 +17,12 @@ build: setup
 
 test: setup
 	bash scripts/test.sh
+
+sanitize: setup
+	OVFX_PRESETS="native-asan linux32-asan" bash scripts/test.sh
+
+fuzz: setup
+	bash scripts/fuzz.sh
 
 demo: setup
 	bash scripts/demo.sh

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "entry/commands.h"
+#include "entry/floating_point_state.h"
 #include "entry/host_suites.h"
 
 #if defined(_WIN32)
@@ -28,6 +29,9 @@ ovfxMain(std::int32_t command, ovfx::InputRecord* input, ovfx::OutputRecord* out
 extern "C" OVFX_ENTRY_ALIGN std::int32_t OVFX_CDECL ovfxMain(std::int32_t command, ovfx::InputRecord* input,
                                                              ovfx::OutputRecord* output, ovfx::ParamRecord** params,
                                                              ovfx::ImageRecord* outputImage, void* extra) {
+    // Declared outside the try block: the caller's state is back before main returns, on
+    // the exception path as on every other.
+    const ovfx::FloatingPointStateGuard floatingPointState;
     // An exception unwinding into the host's frames would end the host process; every
     // local object has been released by the time it reaches this boundary.
     try {

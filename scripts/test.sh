@@ -4,7 +4,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 jobs="${JOBS:-$(nproc)}"
-presets=(native linux32 win32)
+# The sanitizer builds and the short fuzzing runs come after the plain targets; OVFX_PRESETS
+# chooses a subset ("make sanitize" runs the two sanitizer builds only).
+presets=(${OVFX_PRESETS:-native linux32 win32 native-asan linux32-asan})
 failed=()
 
 for preset in "${presets[@]}"; do
