@@ -1,5 +1,7 @@
 #include "entry/string_table.h"
 
+#include <cstring>
+
 namespace ovfx {
 
 #define OVFX_STRING(key, text) {"$$$/Korvane/OvFilters/ColorThreeWay/" key "=" text, {0, 0, 0}}
@@ -44,5 +46,8 @@ const StringTableEntry kStringTable[kStringTableCount] = {
 #undef OVFX_STRING
 
 const StringTableDescriptor kStringTableDescriptor = {"FX", kStringTableCount, kStringTable, 0};
+
+// No key holds an "=", so the first one ends the key.
+const char* defaultText(StringId id) { return std::strchr(kStringTable[id].text, '=') + 1; }
 
 }  // namespace ovfx

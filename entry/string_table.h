@@ -69,4 +69,7 @@ static_assert(kStringTableCount == 34);
 extern const StringTableEntry kStringTable[kStringTableCount];
 extern const StringTableDescriptor kStringTableDescriptor;
 
+// The text that an entry shows where no translation replaces it: what follows the key's "=".
+const char* defaultText(StringId id);
+
 }  // namespace ovfx

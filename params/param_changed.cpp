@@ -3,26 +3,11 @@
 #include "entry/host_interface.h"
 #include "params/balance_pick.h"
 #include "params/param_index.h"
+#include "params/preview_exclusivity.h"
 
 namespace ovfx {
 
 namespace {
-
-// Every control that a running preview disables: the four preview boxes and each
-// range group from its balance colour to its reset button. The host is told in this order.
-constexpr ParamIndex kControlledSet[] = {
-    MidtonesShowImpactArea, SetGreyBalance, MidtonesHueBalanceAndAngle, MidtonesTonalWheelParameters,
-    MidtonesHueAngle, MidtonesBalanceMagnitude, MidtonesBalanceMagnitudeGain, MidtonesBalanceAngle,
-    MidtonesTonalWheelParametersEnd, MidtonesSaturation, MidtonesReset, MidtonesHueBalanceAndAngleEnd,
-    PreviewTonalRanges,
-    HighlightsShowImpactArea, SetWhiteBalance, HighlightsHueBalanceAndAngle, HighlightsTonalWheelParameters,
-    HighlightsHueAngle, HighlightsBalanceMagnitude, HighlightsBalanceMagnitudeGain, HighlightsBalanceAngle,
-    HighlightsTonalWheelParametersEnd, HighlightsSaturation, HighlightsReset, HighlightsHueBalanceAndAngleEnd,
-    ShadowsShowImpactArea, SetBlackBalance, ShadowsHueBalanceAndAngle, ShadowsTonalWheelParameters,
-    ShadowsHueAngle, ShadowsBalanceMagnitude, ShadowsBalanceMagnitudeGain, ShadowsBalanceAngle,
-    ShadowsTonalWheelParametersEnd, ShadowsSaturation, ShadowsReset, ShadowsHueBalanceAndAngleEnd,
-};
-static_assert(sizeof kControlledSet / sizeof kControlledSet[0] == 37);
 
 // The parameters of one range that a colour pick or a reset writes.
 struct RangeControls {
@@ -46,11 +31,6 @@ constexpr RangeControls kShadows{SetBlackBalance,         ShadowsHueAngle,
 
 bool isOn(const ParamRecord* checkBox) { return checkBox->u.checkBox.value != 0; }
 
-bool isPreviewBox(ParamIndex index) {
-    return index == PreviewTonalRanges || index == MidtonesShowImpactArea || index == HighlightsShowImpactArea ||
-           index == ShadowsShowImpactArea;
-}
-
 void markWritten(ParamRecord* record) { record->changeFlags |= kChangeFlagValueChanged; }
 
 // The flags are already changed; a host without the suite is simply not told.
@@ -63,21 +43,22 @@ std::int32_t tellHost(const InputRecord* input, ParamRecord** params) {
     if (raw == nullptr) return 0;
 
     const auto* suite = static_cast<const ParamUtilsSuite*>(raw);
-    for (const ParamIndex index : kControlledSet) suite->updateParamUI(input->effectRef, index, params[index]);
+    for (const ParamIndex index : kPreviewControlledSet) suite->updateParamUI(input->effectRef, index, params[index]);
     registry->releaseSuite(kParamUtilsSuiteName, kParamUtilsSuiteVersion);
     return 0;
 }
 
-// While any preview runs, every other control is disabled, so that only a running
-// preview can be switched off. Only the boxes' current values count.
+// A preview box that is on keeps its flags as they are; all others are disabled while any
+// preview runs, and every control is enabled again once all four are off.
 std::int32_t keepPreviewsExclusive(const InputRecord* input, ParamRecord** params) {
-    const bool anyPreview = isOn(params[PreviewTonalRanges]) || isOn(params[MidtonesShowImpactArea]) ||
-                            isOn(params[HighlightsShowImpactArea]) || isOn(params[ShadowsShowImpactArea]);
-    for (const ParamIndex index : kControlledSet) {
+    const PreviewBoxes boxes{isOn(params[PreviewTonalRanges]), isOn(params[MidtonesShowImpactArea]),
+                             isOn(params[HighlightsShowImpactArea]), isOn(params[ShadowsShowImpactArea])};
+    const bool anyPreview = anyPreviewOn(boxes);
+    for (const ParamIndex index : kPreviewControlledSet) {
         ParamRecord* const record = params[index];
         if (!anyPreview) {
             record->uiFlags &= ~kParamUiFlagDisabled;
-        } else if (!(isPreviewBox(index) && isOn(record))) {
+        } else if (disabledByPreview(index, boxes)) {
             record->uiFlags |= kParamUiFlagDisabled;
         }
     }

@@ -17,13 +17,9 @@ constexpr ValueDefinition kSaturation{ValueKind::SaturationSlider, kNoText, {}};
 
 constexpr ValueDefinition checkBox(StringId label) { return ValueDefinition{ValueKind::CheckBox, label, {}}; }
 constexpr ValueDefinition button(StringId label) { return ValueDefinition{ValueKind::Button, label, {}}; }
-constexpr ValueDefinition opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return ValueDefinition{ValueKind::Color, kNoText, ColorValue{255, red, green, blue}};
+constexpr ValueDefinition opaque(BalanceColor c) {
+    return ValueDefinition{ValueKind::Color, kNoText, ColorValue{255, c.red, c.green, c.blue}};
 }
-
-constexpr SliderDefinition kMagnitudeSlider{0.0, 0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 2};
-constexpr SliderDefinition kGainSlider{20.0, 1.0f, 100.0f, 1.0f, 100.0f, 20.0f, 2};
-constexpr SliderDefinition kSaturationSlider{100.0, 0.0f, 200.0f, 0.0f, 200.0f, 100.0f, 2};
 
 }  // namespace
 
@@ -34,7 +30,7 @@ const ParameterRow kParameterTable[kDefinedParameterCount] = {
 
     {MidtonesGroup,                      2, GroupStart,  kStrMidtonesGroup,                  0,        0,           kNoValue,                         false},
     {MidtonesShowImpactArea,             3, CheckBox,    kStrShowImpactArea,                 kControl, 0,           checkBox(kStrAffectedAreaText),   false},
-    {SetGreyBalance,                     4, Color,       kStrSetGreyBalance,                 kControl, 0,           opaque(128, 128, 128),            false},
+    {SetGreyBalance,                     4, Color,       kStrSetGreyBalance,                 kControl, 0,           opaque(kGreyBalanceDefault),      false},
     {MidtonesHueBalanceAndAngle,        33, GroupStart,  kStrMidtonesHueBalanceAndAngle,     0,        0,           kNoValue,                         true},
     {MidtonesTonalWheelParameters,      20, GroupStart,  kStrTonalWheelParameters,           0,        kWheelGroup, kNoValue,                         false},
     {MidtonesHueAngle,                   7, Angle,       kStrMidtonesHueAngle,               kWheel,   0,           kZeroAngle,                       false},
@@ -49,7 +45,7 @@ const ParameterRow kParameterTable[kDefinedParameterCount] = {
 
     {HighlightsGroup,                   16, GroupStart,  kStrHighlightsGroup,                0,        0,           kNoValue,                         false},
     {HighlightsShowImpactArea,          17, CheckBox,    kStrShowImpactArea,                 kControl, 0,           checkBox(kStrAffectedAreaText),   false},
-    {SetWhiteBalance,                   18, Color,       kStrSetWhiteBalance,                kControl, 0,           opaque(255, 255, 255),            false},
+    {SetWhiteBalance,                   18, Color,       kStrSetWhiteBalance,                kControl, 0,           opaque(kWhiteBalanceDefault),     false},
     {HighlightsHueBalanceAndAngle,      19, GroupStart,  kStrHighlightsHueBalanceAndAngle,   0,        0,           kNoValue,                         true},
     {HighlightsTonalWheelParameters,    20, GroupStart,  kStrTonalWheelParameters,           0,        kWheelGroup, kNoValue,                         false},
     {HighlightsHueAngle,                21, Angle,       kStrHighlightsHueAngle,             kWheel,   0,           kZeroAngle,                       false},
@@ -64,7 +60,7 @@ const ParameterRow kParameterTable[kDefinedParameterCount] = {
 
     {ShadowsGroup,                      30, GroupStart,  kStrShadowsGroup,                   0,        0,           kNoValue,                         false},
     {ShadowsShowImpactArea,             31, CheckBox,    kStrShowImpactArea,                 kControl, 0,           checkBox(kStrAffectedAreaText),   false},
-    {SetBlackBalance,                   32, Color,       kStrSetBlackBalance,                kControl, 0,           opaque(0, 0, 0),                  false},
+    {SetBlackBalance,                   32, Color,       kStrSetBlackBalance,                kControl, 0,           opaque(kBlackBalanceDefault),     false},
     {ShadowsHueBalanceAndAngle,         33, GroupStart,  kStrShadowsHueBalanceAndAngle,      0,        0,           kNoValue,                         true},
     {ShadowsTonalWheelParameters,       20, GroupStart,  kStrTonalWheelParameters,           0,        kWheelGroup, kNoValue,                         false},
     {ShadowsHueAngle,                   35, Angle,       kStrShadowsHueAngle,                kWheel,   0,           kZeroAngle,                       false},

@@ -6,6 +6,7 @@
 
 #include "entry/host_records.h"
 #include "entry/string_table.h"
+#include "params/control_values.h"
 #include "params/param_index.h"
 
 namespace ovfx {
@@ -28,16 +29,6 @@ struct ValueDefinition {
     ValueKind kind;
     StringId label;    // check boxes and buttons
     ColorValue color;  // colours: value and default
-};
-
-struct SliderDefinition {
-    double value;
-    float validMin;
-    float validMax;
-    float sliderMin;
-    float sliderMax;
-    float defaultValue;
-    std::int16_t precision;
 };
 
 struct ParameterRow {

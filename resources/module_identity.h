@@ -8,4 +8,7 @@
 
 #define OVFX_MODULE_FILE_NAME "OvFilterColorThreeWay.ovx"
 
+/* The effect's name as the user sees it; the property resource spells it inside its "name" property. */
+#define OVFX_EFFECT_NAME "Three-Way Color Corrector"
+
 #endif

@@ -1,0 +1,36 @@
+// The valid ranges and defaults of the user's controls, without any host record, so that
+// the module's parameter table and every other front end of the effect read the same values.
+#pragma once
+
+#include <cstdint>
+
+namespace ovfx {
+
+// A float slider: the valid range and the slider range coincide for every slider here.
+struct SliderDefinition {
+    double value;
+    float validMin;
+    float validMax;
+    float sliderMin;
+    float sliderMax;
+    float defaultValue;
+    std::int16_t precision;
+};
+
+// All three are percentages.
+inline constexpr SliderDefinition kMagnitudeSlider{0.0, 0.0f, 100.0f, 0.0f, 100.0f, 0.0f, 2};
+inline constexpr SliderDefinition kGainSlider{20.0, 1.0f, 100.0f, 1.0f, 100.0f, 20.0f, 2};
+inline constexpr SliderDefinition kSaturationSlider{100.0, 0.0f, 200.0f, 0.0f, 200.0f, 100.0f, 2};
+
+// A balance colour's default, which is also its value when the effect is applied; opaque.
+struct BalanceColor {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+inline constexpr BalanceColor kGreyBalanceDefault{128, 128, 128};
+inline constexpr BalanceColor kWhiteBalanceDefault{255, 255, 255};
+inline constexpr BalanceColor kBlackBalanceDefault{0, 0, 0};
+
+}  // namespace ovfx
