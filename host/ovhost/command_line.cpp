@@ -1,6 +1,7 @@
 #include "host/ovhost/command_line.h"
 
 #include "host/ovhost/frame.h"
+#include "host/ovhost/job_count.h"
 #include "host/ovhost/number_text.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/text_matching.h"
@@ -73,6 +74,8 @@ const char* usageText() {
            "      --stats FILE.json         per frame: histogram, tonal-range shares, clipped pixels\n"
            "      --hash                    print a digest of every output frame\n"
            "      --quiet                   no summary line\n"
+           "      --jobs N                  frames rendered at once, each by its own effect instance on\n"
+           "                                its own thread (default: the number of cores); written in order\n"
            "      Changes are applied in the order given.\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"
            "      renders the built-in test chart (default folder: demo-output)\n"
@@ -135,6 +138,14 @@ Invocation parseCommandLine(int argc, char** argv) {
             render.hash = true;
         } else if (arg == "--quiet") {
             render.quiet = true;
+        } else if (arg == "--jobs") {
+            const std::string text = value("--jobs");
+            long long jobs = 0;
+            if (!parseInteger(text, 1, kMaxJobs, jobs)) {
+                fail(kExitUsage, "--jobs " + text + ": expected a whole number of threads from 1 to " +
+                                     std::to_string(kMaxJobs));
+            }
+            render.jobs = static_cast<int>(jobs);
         } else if (arg == "--out") {
             invocation.demoFolder = value("--out");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {

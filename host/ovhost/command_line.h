@@ -3,7 +3,7 @@
 //   ovhost [--module PATH] render IN OUT [--set "NAME=VALUE"] [--pick grey|white|black=R,G,B]
 //          [--pick grey|white|black@X,Y,W,H] [--reset midtones|highlights|shadows]
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
-//          [--stats FILE.json] [--hash] [--quiet]
+//          [--stats FILE.json] [--hash] [--quiet] [--jobs N]
 //   ovhost [--module PATH] demo [--out DIR]
 #pragma once
 
@@ -34,6 +34,7 @@ struct RenderOptions {
     std::string statsPath;
     bool hash = false;
     bool quiet = false;
+    int jobs = 0;  // frames rendered at once, 1..kMaxJobs; 0: defaultJobCount()
 };
 
 struct Invocation {

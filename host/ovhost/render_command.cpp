@@ -1,21 +1,26 @@
 #include "host/ovhost/render_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "host/ovhost/frame_digest.h"
 #include "host/ovhost/frame_histogram.h"
+#include "host/ovhost/frame_render.h"
 #include "host/ovhost/frame_stats.h"
 #include "host/ovhost/input_stream.h"
+#include "host/ovhost/job_count.h"
 #include "host/ovhost/module_session.h"
 #include "host/ovhost/output_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
 #include "host/ovhost/png_file.h"
 #include "host/ovhost/progress_line.h"
+#include "host/ovhost/render_pool.h"
 #include "host/ovhost/text_matching.h"
 #include "host/ovhost/y4m_stream.h"
 
@@ -92,6 +97,24 @@ private:
     bool pngDone_ = false;
 };
 
+// A bound on the pixel memory of the frames in flight, well inside a 32-bit address space: a
+// clip of large frames gets fewer frames at once.
+constexpr std::size_t kFrameMemoryInFlight = std::size_t{1} << 30;
+
+// Frames submitted and not yet written: two per job keep every worker busy while the oldest
+// frame waits to be written, as long as that many fit in kFrameMemoryInFlight, and never more
+// than the clip holds.
+std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& first, const FrameRecipe& recipe) {
+    if (jobs <= 1 || expectedFrames == 1) return 1;
+    const std::size_t pixels = static_cast<std::size_t>(first.width) * static_cast<std::size_t>(first.height);
+    std::size_t perFrame = pixels * static_cast<std::size_t>(bytesPerPixel(first.format) + bytesPerPixel(recipe.renderOut));
+    if (recipe.renderIn != first.format) perFrame += pixels * static_cast<std::size_t>(bytesPerPixel(recipe.renderIn));
+    if (recipe.fileFormat != recipe.renderOut) perFrame += pixels * static_cast<std::size_t>(bytesPerPixel(recipe.fileFormat));
+    std::size_t window = 2 * static_cast<std::size_t>(jobs);
+    if (expectedFrames > 1) window = std::min(window, static_cast<std::size_t>(expectedFrames));
+    return std::max<std::size_t>(1, std::min(window, kFrameMemoryInFlight / std::max<std::size_t>(1, perFrame)));
+}
+
 }  // namespace
 
 int runRender(const RenderOptions& options, const std::string& modulePath) {
@@ -101,28 +124,33 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     const bool toStandardOutput = options.output == "-";
     Container outputContainer = toStandardOutput ? Container::Png : containerOfName(options.output);
 
-    ModuleSession session(modulePath);
+    std::vector<std::unique_ptr<ModuleSession>> sessions;
+    sessions.push_back(std::make_unique<ModuleSession>(modulePath));
     InputStream input(options.input);
     FrameSource source(input);
     if (toStandardOutput) outputContainer = source.container();
 
     Frame frame;
     source.next(frame);
-    const Frame* firstFrame = &frame;
-    for (const ParamAction& action : options.actions) applyParamAction(session, action, firstFrame);
+    std::string frameParameters = source.y4m() ? source.y4m()->frameParameters() : std::string();
+    const int width = frame.width;
+    const int height = frame.height;
+    for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &frame);
 
     const int depth = source.bitDepth();
-    const OvFilter::PixelFormat fileFormat =
-        outputContainer == Container::Png ? (depth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra)
-                                          : (depth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya);
-    const OvFilter::PixelFormat renderIn = options.hasFormat ? options.format : frame.format;
-    const OvFilter::PixelFormat renderOut = options.hasFormat ? options.format : fileFormat;
+    FrameRecipe recipe;
+    recipe.fileFormat = outputContainer == Container::Png
+                            ? (depth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra)
+                            : (depth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya);
+    recipe.renderIn = options.hasFormat ? options.format : frame.format;
+    recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
+    recipe.countClipped = !options.statsPath.empty();
+    recipe.digest = options.hash;
 
     OutputFile output(options.output);
     std::unique_ptr<Y4mWriter> y4mWriter;
     if (outputContainer == Container::Y4m) {
-        Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
-                                              : Y4mStreamHeader::forPicture(frame.width, frame.height, depth);
+        Y4mStreamHeader header = source.y4m() ? source.y4m()->header() : Y4mStreamHeader::forPicture(width, height, depth);
         y4mWriter = std::make_unique<Y4mWriter>(output.file(), output.displayName(), header);
     }
     const bool histogramPlots = !options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png");
@@ -140,50 +168,64 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     }
     std::FILE* report = toStandardOutput ? stderr : stdout;
 
-    session.startSequence();
-    ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
-    Frame rendered;
-    Frame written;
-    long long frameNumber = 0;
-    do {
-        ++frameNumber;
-        if (frameNumber == 2 && outputContainer == Container::Png) {
-            fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
-        }
-        Frame converted;
-        Frame* renderSource = &frame;
-        if (renderIn != frame.format) {
-            converted = convertFrame(frame, renderIn);
-            renderSource = &converted;
-        }
-        if (rendered.width != frame.width || rendered.height != frame.height || rendered.format != renderOut) {
-            rendered = Frame(frame.width, frame.height, renderOut);
-        }
-        session.render(*renderSource, rendered);
-        const Frame& result = renderOut == fileFormat ? rendered : (written = convertFrame(rendered, fileFormat));
+    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
+    const std::size_t window = framesInFlight(jobs, source.expectedFrames(), frame, recipe);
+    // More instances than frames in flight could never all be busy; a single one renders on
+    // this thread. Every instance takes the same changes in the same order, so all render alike.
+    const std::size_t instances = std::min(static_cast<std::size_t>(jobs), window);
+    while (sessions.size() < instances) {
+        sessions.push_back(std::make_unique<ModuleSession>(modulePath));
+        for (const ParamAction& action : options.actions) applyParamAction(*sessions.back(), action, &frame);
+    }
+    for (auto& session : sessions) session->startSequence();
+    RenderPool pool(std::move(sessions), recipe);
 
-        const FrameHistogram histogram = FrameHistogram::fromBlock(session.histogram());
-        if (histogramCsv) writeHistogramCsvRow(histogramCsv->file(), frameNumber, histogram);
+    ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
+    long long frameNumber = 0;
+    auto writeRendered = [&](const RenderedFrame& rendered) {
+        frameNumber = rendered.number;
+        const Frame& result = rendered.picture;
+        if (histogramCsv) writeHistogramCsvRow(histogramCsv->file(), frameNumber, rendered.histogram);
         if (histogramPlots) {
             const std::string path = source.container() == Container::Y4m
                                          ? numberedPath(options.histogramPath, frameNumber)
                                          : options.histogramPath;
             plots.push_back(std::make_unique<OutputFile>(path));
-            writePng(plotHistogram(histogram, "Input luma, frame " + std::to_string(frameNumber)), false,
+            writePng(plotHistogram(rendered.histogram, "Input luma, frame " + std::to_string(frameNumber)), false,
                      plots.back()->file(), plots.back()->displayName());
             plots.back()->close();
         }
-        if (stats) stats->addFrame(frameNumber, histogram, countClippedPixels(result));
-        if (options.hash) {
-            std::fprintf(report, "frame %lld %s\n", frameNumber, digestText(frameDigest(result)).c_str());
-        }
+        if (stats) stats->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
+        if (options.hash) std::fprintf(report, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
         if (y4mWriter) {
-            y4mWriter->writeFrame(result, source.y4m() ? source.y4m()->frameParameters() : std::string());
+            y4mWriter->writeFrame(result, rendered.frameParameters);
         } else {
             writePng(result, source.hasAlpha(), output.file(), output.displayName());
         }
         progress.frameDone();
-    } while (source.next(frame));
+    };
+
+    // The frames before a failure are rendered and written first, so that a run ends with the
+    // failure of the earliest frame, whatever the number of jobs.
+    std::exception_ptr readFailure;
+    bool more = true;
+    for (;;) {
+        while (more && !readFailure && !pool.failed() && pool.framesInFlight() < window) {
+            pool.submit(std::exchange(frame, Frame()), std::move(frameParameters));
+            try {
+                more = source.next(frame);
+                if (more && outputContainer == Container::Png) {
+                    fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
+                }
+                if (more && source.y4m()) frameParameters = source.y4m()->frameParameters();
+            } catch (...) {
+                readFailure = std::current_exception();
+            }
+        }
+        if (pool.framesInFlight() == 0) break;
+        writeRendered(pool.takeNext());
+    }
+    if (readFailure) std::rethrow_exception(readFailure);
     progress.finish();
 
     if (y4mWriter) y4mWriter->finish();
@@ -196,8 +238,8 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     if (!options.quiet) {
         const double seconds = progress.secondsElapsed();
         std::fprintf(stderr, "ovhost: %lld frame%s %dx%d rendered as \"%s\" -> \"%s\" in %.2f s (%.1f fps): %s -> %s\n",
-                     frameNumber, frameNumber == 1 ? "" : "s", frame.width, frame.height, formatName(renderIn).c_str(),
-                     formatName(renderOut).c_str(), seconds, seconds > 0.0 ? frameNumber / seconds : 0.0,
+                     frameNumber, frameNumber == 1 ? "" : "s", width, height, formatName(recipe.renderIn).c_str(),
+                     formatName(recipe.renderOut).c_str(), seconds, seconds > 0.0 ? frameNumber / seconds : 0.0,
                      input.displayName().c_str(), output.displayName().c_str());
     }
     return kExitOk;

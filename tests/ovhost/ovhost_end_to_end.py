@@ -3,7 +3,7 @@
 case here runs the program as a user does and checks the files it leaves.
 
 usage: ovhost_end_to_end.py GROUP --ovhost PATH --work DIR
-Groups: identity, ffmpeg, pick, previews, bad_input, reports. Each case that fails is named
+Groups: identity, ffmpeg, pick, previews, bad_input, reports, jobs. Each case that fails is named
 in the output; the last line reads "N passed, M failed".
 """
 
@@ -495,6 +495,14 @@ def group_bad_input():
         ("unknown format", ["render", good_png, "OUT.png", "--format", "rgba"], 2,
          "'rgba' is not a registered pixel format"),
         ("unknown option", ["render", good_png, "OUT.png", "--sett", "x=1"], 2, "unknown option '--sett'"),
+        ("no jobs", ["render", good_y4m, "OUT.y4m", "--jobs", "0"], 2,
+         "--jobs 0: expected a whole number of threads from 1 to 64"),
+        ("jobs not a number", ["render", good_y4m, "OUT.y4m", "--jobs", "four"], 2,
+         "--jobs four: expected a whole number of threads from 1 to 64"),
+        ("jobs negative", ["render", good_y4m, "OUT.y4m", "--jobs", "-3"], 2, "--jobs -3: expected a whole number"),
+        ("jobs a fraction", ["render", good_y4m, "OUT.y4m", "--jobs", "2.5"], 2, "--jobs 2.5: expected a whole number"),
+        ("jobs above the limit", ["render", good_y4m, "OUT.y4m", "--jobs", "65"], 2, "from 1 to 64"),
+        ("jobs without a value", ["render", good_y4m, "OUT.y4m", "--jobs"], 2, "--jobs needs a value"),
         ("module missing", ["--module", path("no-module.so"), "render", good_png, "OUT.png"], 5,
          "cannot load the module"),
     ]
@@ -660,6 +668,99 @@ def group_reports():
     run_case("reports: demo writes every picture and the contact sheet and prints where", demo)
 
 
+# ---------------------------------------------------------------- jobs
+
+JOB_COUNTS = (1, 2, 4, 7)
+CLIP_FRAMES = 17  # more than twice the largest job count: frames finish out of order
+
+
+def reports_of_run(clip, out, jobs, actions, piped):
+    """Everything a run leaves, for comparing runs: output bytes, digest lines, stats, histograms."""
+    for f in os.listdir(WORK):
+        if f.startswith("jobs-plot-"):
+            os.remove(path(f))
+    reports = ["--hash", "--stats", path("jobs.json"), "--histogram", path("jobs.csv")]
+    if piped:
+        result = ovhost("render", "-", "-", "--jobs", str(jobs), *(reports + actions), stdin=open(clip, "rb").read())
+        check(result.returncode == 0, "jobs %d: exit %d: %s" % (jobs, result.returncode, result.stderr.decode()))
+        video, digests = result.stdout, [l for l in result.stderr.decode().splitlines() if l.startswith("frame ")]
+    else:
+        result = ovhost_ok("render", clip, out, "--jobs", str(jobs), *(reports + actions))
+        video, digests = open(out, "rb").read(), result.stdout.decode().splitlines()
+    ovhost_ok("render", clip, path("plots.y4m"), "--jobs", str(jobs), "--histogram", path("jobs-plot.png"), *actions)
+    plots = {f: open(path(f), "rb").read() for f in sorted(os.listdir(WORK)) if f.startswith("jobs-plot-")}
+    return {"video": video, "digests": digests, "stats": open(path("jobs.json"), "rb").read(),
+            "csv": open(path("jobs.csv"), "rb").read(), "plots": plots}
+
+
+def group_jobs():
+    cases = [
+        # name, depth, changes of the controls, the clip's form: "file", "pipe", "tagged" (every
+        # frame header carries a parameter of its own, which must stay with its frame)
+        ("a saturation", 8, ["--set", "Midtones Saturation=120"], "file"),
+        ("16 bits, a hue rotation and a gain", 16,
+         ["--set", "Shadows Hue Angle=-25", "--set", "Highlights Balance Gain=60"], "file"),
+        ("an area pick", 8, ["--pick", "grey@2,2,8,6", "--set", "Midtones Balance Gain=100"], "file"),
+        ("a pick undone by a reset, then a saturation", 8,
+         ["--pick", "white=240,220,200", "--reset", "highlights", "--set", "Highlights Saturation=150"], "file"),
+        ("a preview", 8, ["--preview", "midtones"], "file"),
+        ("another render format", 8, ["--format", "BGra", "--set", "Midtones Hue Angle=40"], "file"),
+        ("a clip of unknown length on pipes", 8, ["--set", "Midtones Saturation=80"], "pipe"),
+        ("a clip with a parameter in every frame header", 8, ["--set", "Midtones Saturation=80"], "tagged"),
+    ]
+    for name, depth, actions, form in cases:
+        def body(depth=depth, actions=actions, form=form):
+            clip = video_range_y4m("jobs.y4m", 24, 16, depth, CLIP_FRAMES)
+            if form == "tagged":
+                data = open(clip, "rb").read()
+                header_end = data.index(b"\n") + 1
+                size = len(b"FRAME\n") + 3 * 24 * 16 * depth // 8
+                frames = [data[i:i + size] for i in range(header_end, len(data), size)]
+                open(clip, "wb").write(data[:header_end] + b"".join(
+                    b"FRAME Xframe=%d\n" % (n + 1) + f[len(b"FRAME\n"):] for n, f in enumerate(frames)))
+            single = reports_of_run(clip, path("jobs-1.y4m"), 1, actions, form == "pipe")
+            check(single["video"] != open(clip, "rb").read(), "the changes changed nothing")
+            check(len(single["digests"]) == CLIP_FRAMES and len(single["plots"]) == CLIP_FRAMES,
+                  "%d digests, %d plots" % (len(single["digests"]), len(single["plots"])))
+            if form == "tagged":
+                check(single["video"].count(b"FRAME Xframe=") == CLIP_FRAMES, "frame parameters lost")
+            for jobs in JOB_COUNTS[1:]:
+                several = reports_of_run(clip, path("jobs-%d.y4m" % jobs), jobs, actions, form == "pipe")
+                differing = [k for k in single if single[k] != several[k]]
+                check(not differing, "--jobs %d differs from --jobs 1 in %s" % (jobs, ", ".join(differing)))
+        run_case("jobs: %s gives the same video and reports with --jobs %s" %
+                 (name, ", ".join(str(j) for j in JOB_COUNTS)), body)
+
+    failure_cases = [
+        # name, how the clip is damaged, exit code, message part
+        ("a clip whose frame 9 does not start with FRAME", lambda data, starts: data[:starts[8]] + b"FRAMX" + data[starts[8] + 5:], 3,
+         "corrupt Y4M stream: frame 9 does not start with FRAME"),
+        ("a clip cut inside frame 12", lambda data, starts: data[:starts[11] + 100], 3,
+         "truncated Y4M stream: frame 12 has"),
+    ]
+    for name, damage, code, message in failure_cases:
+        def body(damage=damage, code=code, message=message):
+            clip = video_range_y4m("whole.y4m", 24, 16, 8, CLIP_FRAMES)
+            data = open(clip, "rb").read()
+            starts, at = [], data.index(b"FRAME")
+            while at >= 0:
+                starts.append(at)
+                at = data.find(b"FRAME", at + 1)
+            open(path("damaged.y4m"), "wb").write(damage(data, starts))
+            folder = path("jobs-out")
+            for jobs in JOB_COUNTS:
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                result = ovhost("render", path("damaged.y4m"), os.path.join(folder, "out.y4m"), "--jobs", str(jobs),
+                                "--stats", os.path.join(folder, "out.json"), "--set", "Midtones Saturation=120")
+                lines = result.stderr.decode().splitlines()
+                check(result.returncode == code, "--jobs %d: exit %d: %r" % (jobs, result.returncode, lines))
+                check(len(lines) == 1 and message in lines[0], "--jobs %d: stderr %r" % (jobs, lines))
+                check(os.listdir(folder) == [], "--jobs %d left behind: %r" % (jobs, os.listdir(folder)))
+        run_case("jobs: %s fails alike with --jobs %s, leaving no file" %
+                 (name, ", ".join(str(j) for j in JOB_COUNTS)), body)
+
+
 GROUPS = {
     "identity": group_identity,
     "ffmpeg": group_ffmpeg,
@@ -667,6 +768,7 @@ GROUPS = {
     "previews": group_previews,
     "bad_input": group_bad_input,
     "reports": group_reports,
+    "jobs": group_jobs,
 }
 
 

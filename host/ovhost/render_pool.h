@@ -1,0 +1,75 @@
+// The effect instances that render the frames of one clip, as a multi-threaded host runs them:
+// one worker thread per instance, each instance with its own host records and its own
+// sequence, so no two threads ever share a record or the module's per-sequence data.
+// Frames go in in clip order and come out in the same order, whichever worker finished first.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/ovhost/frame_render.h"
+#include "host/ovhost/module_session.h"
+
+namespace ovhost {
+
+class RenderPool {
+public:
+    // `sessions` hold at least one instance, each set up and with its sequence started. With
+    // one instance no thread is started: submit() renders on the calling thread.
+    RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe);
+    // Workers finish the frame they are rendering and leave; frames not taken are dropped.
+    ~RenderPool();
+    RenderPool(const RenderPool&) = delete;
+    RenderPool& operator=(const RenderPool&) = delete;
+
+    // Frames are numbered from 1 in the order they are submitted.
+    void submit(Frame input, std::string frameParameters);
+    // The next frame in clip order, once rendered; rethrows the failure of that frame. Only
+    // while framesInFlight() > 0.
+    RenderedFrame takeNext();
+    // Submitted and not yet taken.
+    std::size_t framesInFlight() const { return static_cast<std::size_t>(submitted_ - taken_); }
+    // True once a frame has failed: frames after it are not rendered, and taking frames ends
+    // with that failure at the latest.
+    bool failed() const;
+
+private:
+    struct Job {
+        long long number = 0;
+        Frame input;
+        std::string frameParameters;
+    };
+    struct Outcome {
+        RenderedFrame frame;
+        std::exception_ptr failure;
+    };
+
+    Outcome render(ModuleSession& session, Job& job) const;
+    void work(ModuleSession& session);
+    void stop();
+
+    std::vector<std::unique_ptr<ModuleSession>> sessions_;
+    FrameRecipe recipe_;
+    long long submitted_ = 0;
+    long long taken_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable jobReady_;
+    std::condition_variable outcomeReady_;
+    std::deque<Job> jobs_;
+    std::map<long long, Outcome> outcomes_;
+    long long firstFailure_ = 0;  // the number of the earliest failed frame; 0: none
+    std::exception_ptr failure_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace ovhost
