@@ -11,6 +11,7 @@ packages=(
   libpng-dev:i386
   python3 python3-pefile
   ffmpeg
+  frei0r-plugins-dev libpng-dev
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
 )
 
