@@ -159,7 +159,7 @@ RowConversion fromWorking(std::uint32_t destinationFormat) {
 
 }  // namespace
 
-RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat) {
+RowConversion findScalarRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat) {
     if (destinationFormat == kConverterFormatVUya) {
         return toWorking(sourceFormat);
     }
@@ -167,6 +167,21 @@ RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destin
         return fromWorking(destinationFormat);
     }
     return nullptr;
+}
+
+RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat,
+                                OvFilter::InstructionSet set) {
+    RowConversion vector = nullptr;
+    if (set == OvFilter::InstructionSet::Avx2) {
+        vector = avx2RowConversion(sourceFormat, destinationFormat);
+    } else if (set == OvFilter::InstructionSet::Sse2) {
+        vector = sse2RowConversion(sourceFormat, destinationFormat);
+    }
+    return vector != nullptr ? vector : findScalarRowConversion(sourceFormat, destinationFormat);
+}
+
+RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat) {
+    return findRowConversion(sourceFormat, destinationFormat, OvFilter::activeInstructionSet());
 }
 
 }  // namespace ovfx::conversion

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "conversion/pixel_conversion.h"
+#include "renderer/instruction_set.h"
+#include "renderer/row_kernels.h"
 
 namespace OvFilter {
 
@@ -240,7 +242,7 @@ void processPixels(RenderJob& job) {
     if (mode == PixelMode::Correction && levelsMayDither(frame) && isDitherFormat(job.srcFormat)) {
         mode = PixelMode::DitheredCorrection;
     }
-    const RowKernel kernel = scalarRowKernel(mode);
+    const RowKernel kernel = rowKernelFor(mode, frame, activeInstructionSet());
 
     const std::int32_t width = job.pixelsPerRow;
     if (width <= 0 || width > kMaxPixelsPerRow) {

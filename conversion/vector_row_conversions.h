@@ -1,0 +1,222 @@
+// The row conversions of the 8-bit and the float RGB formats written once over a set of
+// lanes (Sse2Lanes, Avx2Lanes), with the operations of the scalar conversions in their
+// order: 8-bit formats in single precision, float RGB in double precision lanes rounded
+// once to single, so every path gives the scalar bits. The tail of a row narrower than the
+// lanes goes to the scalar conversion.
+//
+// Included only by the per-instruction-set translation units, after their lanes header;
+// everything here has internal linkage, and no inline function of a shared header is
+// called, so nothing compiled here can stand in for a baseline copy.
+#pragma once
+
+#include <cstdint>
+
+#include "conversion/bt601.h"
+#include "conversion/pixel_conversion.h"
+#include "conversion/row_conversion.h"
+
+namespace ovfx::conversion {
+namespace {
+
+// roundToCode of each lane: clamped to 0..maxCode (NaN to 0), then rounded to nearest with
+// ties upward by an exact truncate-and-compare.
+template <class V>
+inline typename V::I roundToCodeLanes(typename V::F x, typename V::F maxCode) {
+    const typename V::F clamped = V::min(V::max(x, V::zero()), maxCode);
+    const typename V::I whole = V::truncate(clamped);
+    const typename V::F fraction = V::sub(clamped, V::toFloat(whole));
+    return V::subi(whole, V::bitsOf(V::ge(fraction, V::set1(0.5f))));  // an all-ones mask is -1
+}
+
+// Byte k of each 32-bit lane, as a float.
+template <class V, int kByte>
+inline typename V::F byteLane(typename V::I words) {
+    if constexpr (kByte == 3) {
+        return V::toFloat(V::template shiftRight<24>(words));
+    } else {
+        return V::toFloat(V::andi(V::template shiftRight<8 * kByte>(words), V::set1i(0xFF)));
+    }
+}
+
+template <class V, int kByte>
+inline typename V::I atByte(typename V::I code) {
+    return V::template shiftLeft<8 * kByte>(code);
+}
+
+// Pixels handled in whole groups of lanes; the rest goes to the scalar conversion.
+template <class V>
+inline std::int32_t vectorPixels(std::int32_t width) {
+    return width - width % V::kLanes;
+}
+
+inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinationFormat, const unsigned char* source,
+                             unsigned char* destination, std::int32_t remaining) {
+    if (remaining > 0) {
+        findScalarRowConversion(sourceFormat, destinationFormat)(source, destination, remaining);
+    }
+}
+
+// "bgra" (kR 2, kG 1, kB 0, kA 3) and "argb" (kR 1, kG 2, kB 3, kA 0) into working pixels.
+template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
+void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using C = bt601::Coefficients<float>;
+    const F maxCode = V::set1(255.0f);
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        const typename V::I words = V::loadi(source + 4 * i);
+        const F r = V::div(byteLane<V, kR>(words), maxCode);
+        const F g = V::div(byteLane<V, kG>(words), maxCode);
+        const F b = V::div(byteLane<V, kB>(words), maxCode);
+        const F a = V::div(byteLane<V, kA>(words), maxCode);
+        const F y = V::add(V::add(g, V::mul(V::set1(C::kRed), V::sub(r, g))), V::mul(V::set1(C::kBlue), V::sub(b, g)));
+        const F v = V::mul(V::sub(r, y), V::set1(C::kVFromRedMinusLuma));
+        const F u = V::mul(V::sub(b, y), V::set1(C::kUFromBlueMinusLuma));
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
+    }
+    finishWithScalar(kFormat, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
+}
+
+template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
+void workingToRgb8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using C = bt601::Coefficients<float>;
+    const F maxCode = V::set1(255.0f);
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F v, u, y, a;
+        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        const F r = V::add(y, V::mul(V::set1(C::kRedFromV), v));
+        const F g = V::sub(V::sub(y, V::mul(V::set1(C::kGreenFromV), v)), V::mul(V::set1(C::kGreenFromU), u));
+        const F b = V::add(y, V::mul(V::set1(C::kBlueFromU), u));
+        const typename V::I words =
+            V::ori(V::ori(atByte<V, kR>(roundToCodeLanes<V>(V::mul(r, maxCode), maxCode)),
+                          atByte<V, kG>(roundToCodeLanes<V>(V::mul(g, maxCode), maxCode))),
+                   V::ori(atByte<V, kB>(roundToCodeLanes<V>(V::mul(b, maxCode), maxCode)),
+                          atByte<V, kA>(roundToCodeLanes<V>(V::mul(a, maxCode), maxCode))));
+        V::storei(destination + 4 * i, words);
+    }
+    finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 4 * n, width - n);
+}
+
+// "vuya": video-range luma and chroma, already in the working order.
+template <class V>
+void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    const F chromaZero = V::set1(128.0f);
+    const F chromaScale = V::set1(224.0f);
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        const typename V::I words = V::loadi(source + 4 * i);
+        const F v = V::div(V::sub(byteLane<V, 0>(words), chromaZero), chromaScale);
+        const F u = V::div(V::sub(byteLane<V, 1>(words), chromaZero), chromaScale);
+        const F y = V::div(V::sub(byteLane<V, 2>(words), V::set1(16.0f)), V::set1(219.0f));
+        const F a = V::div(byteLane<V, 3>(words), V::set1(255.0f));
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
+    }
+    finishWithScalar(kConverterFormat_vuya, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
+}
+
+template <class V>
+void workingToLumaChroma8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    const F maxCode = V::set1(255.0f);
+    const F chromaZero = V::set1(128.0f);
+    const F chromaScale = V::set1(224.0f);
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F v, u, y, a;
+        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        const typename V::I words = V::ori(
+            V::ori(roundToCodeLanes<V>(V::add(V::mul(v, chromaScale), chromaZero), maxCode),
+                   atByte<V, 1>(roundToCodeLanes<V>(V::add(V::mul(u, chromaScale), chromaZero), maxCode))),
+            V::ori(atByte<V, 2>(roundToCodeLanes<V>(V::add(V::mul(y, V::set1(219.0f)), V::set1(16.0f)), maxCode)),
+                   atByte<V, 3>(roundToCodeLanes<V>(V::mul(a, maxCode), maxCode))));
+        V::storei(destination + 4 * i, words);
+    }
+    finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
+}
+
+// "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
+// alpha moves as a bit pattern.
+template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
+void floatRgbToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using D = typename V::D;
+    using C = bt601::Coefficients<double>;
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F c[4];
+        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
+        D y[2], v[2], u[2];
+        for (int half = 0; half < 2; ++half) {
+            const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
+            const D g = half == 0 ? V::lowToDouble(c[kG]) : V::highToDouble(c[kG]);
+            const D b = half == 0 ? V::lowToDouble(c[kB]) : V::highToDouble(c[kB]);
+            y[half] = V::addd(V::addd(g, V::muld(V::setd(C::kRed), V::subd(r, g))), V::muld(V::setd(C::kBlue), V::subd(b, g)));
+            v[half] = V::muld(V::subd(r, y[half]), V::setd(C::kVFromRedMinusLuma));
+            u[half] = V::muld(V::subd(b, y[half]), V::setd(C::kUFromBlueMinusLuma));
+        }
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(v[0], v[1]),
+                       V::fromDoubles(u[0], u[1]), V::fromDoubles(y[0], y[1]), c[kA]);
+    }
+    finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
+}
+
+template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
+void workingToFloatRgb(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using D = typename V::D;
+    using C = bt601::Coefficients<double>;
+    const std::int32_t n = vectorPixels<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F v, u, y, a;
+        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        D r[2], g[2], b[2];
+        for (int half = 0; half < 2; ++half) {
+            const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
+            const D ud = half == 0 ? V::lowToDouble(u) : V::highToDouble(u);
+            const D yd = half == 0 ? V::lowToDouble(y) : V::highToDouble(y);
+            r[half] = V::addd(yd, V::muld(V::setd(C::kRedFromV), vd));
+            g[half] = V::subd(V::subd(yd, V::muld(V::setd(C::kGreenFromV), vd)), V::muld(V::setd(C::kGreenFromU), ud));
+            b[half] = V::addd(yd, V::muld(V::setd(C::kBlueFromU), ud));
+        }
+        F c[4];
+        c[kR] = V::fromDoubles(r[0], r[1]);
+        c[kG] = V::fromDoubles(g[0], g[1]);
+        c[kB] = V::fromDoubles(b[0], b[1]);
+        c[kA] = a;
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
+    }
+    finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 16 * n, width - n);
+}
+
+// The vector conversion of a pair, or null where the scalar one serves (the 16-bit formats
+// and the copy of working rows).
+template <class V>
+RowConversion vectorRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat) {
+    if (destinationFormat == kConverterFormatVUya) {
+        switch (sourceFormat) {
+            case kConverterFormat_vuya: return &lumaChroma8ToWorking<V>;
+            case kConverterFormat_bgra: return &rgb8ToWorking<V, kConverterFormat_bgra, 2, 1, 0, 3>;
+            case kConverterFormat_argb: return &rgb8ToWorking<V, kConverterFormat_argb, 1, 2, 3, 0>;
+            case kConverterFormat_BGra: return &floatRgbToWorking<V, kConverterFormat_BGra, 2, 1, 0, 3>;
+            case kConverterFormat_ARgb: return &floatRgbToWorking<V, kConverterFormat_ARgb, 1, 2, 3, 0>;
+            default: return nullptr;
+        }
+    }
+    if (sourceFormat == kConverterFormatVUya) {
+        switch (destinationFormat) {
+            case kConverterFormat_vuya: return &workingToLumaChroma8<V>;
+            case kConverterFormat_bgra: return &workingToRgb8<V, kConverterFormat_bgra, 2, 1, 0, 3>;
+            case kConverterFormat_argb: return &workingToRgb8<V, kConverterFormat_argb, 1, 2, 3, 0>;
+            case kConverterFormat_BGra: return &workingToFloatRgb<V, kConverterFormat_BGra, 2, 1, 0, 3>;
+            case kConverterFormat_ARgb: return &workingToFloatRgb<V, kConverterFormat_ARgb, 1, 2, 3, 0>;
+            default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace ovfx::conversion

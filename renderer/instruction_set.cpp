@@ -1,0 +1,62 @@
+#include "renderer/instruction_set.h"
+
+namespace OvFilter {
+
+namespace {
+
+bool overridden = false;
+InstructionSet overrideSet = InstructionSet::Scalar;
+
+}  // namespace
+
+const char* instructionSetName(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::Scalar:
+            return "scalar";
+        case InstructionSet::Sse2:
+            return "sse2";
+        case InstructionSet::Avx2:
+            return "avx2";
+    }
+    return "unknown";
+}
+
+// libgcc fills the processor model in a constructor that runs when the module is loaded,
+// before any command can reach the renderer, so the queries below only read it. AVX2 is
+// reported only when the operating system saves the 256-bit registers (XGETBV).
+bool instructionSetSupported(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::Scalar:
+            return true;
+        case InstructionSet::Sse2:
+            return __builtin_cpu_supports("sse2");
+        case InstructionSet::Avx2:
+            return __builtin_cpu_supports("avx2");
+    }
+    return false;
+}
+
+InstructionSet bestInstructionSet() {
+    if (instructionSetSupported(InstructionSet::Avx2)) {
+        return InstructionSet::Avx2;
+    }
+    if (instructionSetSupported(InstructionSet::Sse2)) {
+        return InstructionSet::Sse2;
+    }
+    return InstructionSet::Scalar;
+}
+
+InstructionSet activeInstructionSet() { return overridden ? overrideSet : bestInstructionSet(); }
+
+bool setInstructionSetOverride(InstructionSet set) {
+    if (!instructionSetSupported(set)) {
+        return false;
+    }
+    overridden = true;
+    overrideSet = set;
+    return true;
+}
+
+void clearInstructionSetOverride() { overridden = false; }
+
+}  // namespace OvFilter

@@ -1,0 +1,50 @@
+#include "renderer/row_kernels.h"
+
+#include <cstring>
+
+namespace OvFilter {
+
+namespace {
+
+// A power of two 2^k (either sign) whose reciprocal 2^-k is a normal float: biased
+// exponents 1..253 with an empty fraction.
+bool hasExactReciprocal(float divisor) {
+    const std::int32_t bits = floatBits(divisor);
+    const std::int32_t exponent = (bits >> 23) & 0xFF;
+    return (bits & 0x7FFFFF) == 0 && exponent >= 1 && exponent <= 253;
+}
+
+bool sameLevels(const PreparedLevels& a, const PreparedLevels& b) {
+    return floatBits(a.blackIn) == floatBits(b.blackIn) && floatBits(a.widthIn) == floatBits(b.widthIn) &&
+           floatBits(a.exponent) == floatBits(b.exponent) && a.exponentIsOne == b.exponentIsOne &&
+           floatBits(a.blackOut) == floatBits(b.blackOut) && floatBits(a.widthOut) == floatBits(b.widthOut);
+}
+
+}  // namespace
+
+KernelVariant kernelVariantOf(PixelMode mode, const PreparedFrame& frame) {
+    KernelVariant variant{hasExactReciprocal(frame.fullScale), true};
+    for (const PreparedLevels& levels : frame.levels) {
+        variant.sharedLevels = variant.sharedLevels && sameLevels(levels, frame.levels[Master]);
+    }
+    if (mode == PixelMode::Correction || mode == PixelMode::DitheredCorrection) {
+        for (const PreparedLevels& levels : frame.levels) {
+            variant.exactReciprocals = variant.exactReciprocals && hasExactReciprocal(levels.widthIn);
+        }
+    }
+    return variant;
+}
+
+RowKernel rowKernelFor(PixelMode mode, const PreparedFrame& frame, InstructionSet set) {
+    switch (set) {
+        case InstructionSet::Avx2:
+            return avx2RowKernel(mode, kernelVariantOf(mode, frame));
+        case InstructionSet::Sse2:
+            return sse2RowKernel(mode, kernelVariantOf(mode, frame));
+        case InstructionSet::Scalar:
+            break;
+    }
+    return scalarRowKernel(mode);
+}
+
+}  // namespace OvFilter

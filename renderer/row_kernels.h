@@ -1,0 +1,29 @@
+// The choice of a row kernel for a frame: the scalar reference or a vector kernel of the
+// instruction set in use, all of them giving the same bits.
+#pragma once
+
+#include "renderer/instruction_set.h"
+#include "renderer/pixel_processor.h"
+
+namespace OvFilter {
+
+// What a frame's settings allow the vector kernels to skip, decided once per frame.
+struct KernelVariant {
+    // Every division by a per-frame constant of the mode (fullScale, and for the correction
+    // the four scaled input widths) is by a power of two with a normal reciprocal, so it can
+    // be a multiplication with the same result.
+    bool exactReciprocals;
+    // The four ranges' prepared levels are the same, so one levels transfer serves all.
+    bool sharedLevels;
+};
+
+KernelVariant kernelVariantOf(PixelMode mode, const PreparedFrame& frame);
+
+// The kernel for a frame's mode on `set`; an unsupported set is the caller's error.
+RowKernel rowKernelFor(PixelMode mode, const PreparedFrame& frame, InstructionSet set);
+
+// Defined in the translation unit of each instruction set.
+RowKernel sse2RowKernel(PixelMode mode, const KernelVariant& variant);
+RowKernel avx2RowKernel(PixelMode mode, const KernelVariant& variant);
+
+}  // namespace OvFilter

@@ -1,0 +1,120 @@
+// Eight single-precision lanes on AVX2. Included only by the translation units that are
+// compiled with -mavx2 (never with FMA): everything here has internal linkage, and those
+// units call no inline function of a shared header, so no AVX2 copy of such a function can
+// replace the baseline one in the linked module.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace OvFilter {
+namespace {
+
+struct Avx2Lanes {
+    static constexpr int kLanes = 8;
+    using F = __m256;
+    using I = __m256i;
+    using D = __m256d;
+
+    static F set1(float x) { return _mm256_set1_ps(x); }
+    static F zero() { return _mm256_setzero_ps(); }
+    static F load(const float* p) { return _mm256_loadu_ps(p); }
+    static void store(float* p, F x) { _mm256_storeu_ps(p, x); }
+
+    static F add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
+    static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
+    static F div(F a, F b) { return _mm256_div_ps(a, b); }
+    // a > b ? a : b, and b when either is NaN.
+    static F max(F a, F b) { return _mm256_max_ps(a, b); }
+    // a < b ? a : b, and b when either is NaN.
+    static F min(F a, F b) { return _mm256_min_ps(a, b); }
+
+    // Quiet predicates: ordered ones are false for NaN, "not equal" is true for NaN.
+    static F lt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static F le(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+    static F gt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static F ge(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+    static F eq(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    static F neq(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
+
+    static F bitAnd(F a, F b) { return _mm256_and_ps(a, b); }
+    static F bitOr(F a, F b) { return _mm256_or_ps(a, b); }
+    static F andNot(F a, F b) { return _mm256_andnot_ps(a, b); }  // ~a & b
+    // mask ? a : b; comparison masks have every bit of a lane equal, so the sign bit decides.
+    static F select(F mask, F a, F b) { return _mm256_blendv_ps(b, a, mask); }
+    static bool any(F mask) { return _mm256_movemask_ps(mask) != 0; }
+
+    // Truncation; NaN and values outside the 32-bit range give INT32_MIN.
+    static I truncate(F x) { return _mm256_cvttps_epi32(x); }
+    static F toFloat(I x) { return _mm256_cvtepi32_ps(x); }
+    static I bitsOf(F x) { return _mm256_castps_si256(x); }
+    static F fromBits(I x) { return _mm256_castsi256_ps(x); }
+
+    static I set1i(std::int32_t x) { return _mm256_set1_epi32(x); }
+    static I loadi(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+    static void storei(void* p, I x) { _mm256_storeu_si256(static_cast<__m256i*>(p), x); }
+    static I addi(I a, I b) { return _mm256_add_epi32(a, b); }
+    static I subi(I a, I b) { return _mm256_sub_epi32(a, b); }
+    static I andi(I a, I b) { return _mm256_and_si256(a, b); }
+    static I ori(I a, I b) { return _mm256_or_si256(a, b); }
+    static I eqi(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
+    template <int kBits>
+    static I shiftLeft(I x) {
+        return _mm256_slli_epi32(x, kBits);
+    }
+    template <int kBits>
+    static I shiftRight(I x) {
+        return _mm256_srli_epi32(x, kBits);
+    }
+
+    static D setd(double x) { return _mm256_set1_pd(x); }
+    static D lowToDouble(F x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
+    static D highToDouble(F x) { return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)); }
+    static F fromDoubles(D low, D high) {
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(low)), _mm256_cvtpd_ps(high), 1);
+    }
+    static D addd(D a, D b) { return _mm256_add_pd(a, b); }
+    static D subd(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D muld(D a, D b) { return _mm256_mul_pd(a, b); }
+
+    // kLanes working-format pixels at p, one vector per channel, pixel i in lane i: pixels
+    // 0..3 go to the low 128-bit half and 4..7 to the high half, each half transposed alone.
+    static void loadPixels(const float* p, F& c0, F& c1, F& c2, F& c3) {
+        const F r0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p)), _mm_loadu_ps(p + 16), 1);
+        const F r1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4)), _mm_loadu_ps(p + 20), 1);
+        const F r2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 8)), _mm_loadu_ps(p + 24), 1);
+        const F r3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 12)), _mm_loadu_ps(p + 28), 1);
+        const F t0 = _mm256_unpacklo_ps(r0, r1);
+        const F t1 = _mm256_unpackhi_ps(r0, r1);
+        const F t2 = _mm256_unpacklo_ps(r2, r3);
+        const F t3 = _mm256_unpackhi_ps(r2, r3);
+        c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    }
+
+    static void storePixels(float* p, F c0, F c1, F c2, F c3) {
+        const F t0 = _mm256_unpacklo_ps(c0, c1);
+        const F t1 = _mm256_unpackhi_ps(c0, c1);
+        const F t2 = _mm256_unpacklo_ps(c2, c3);
+        const F t3 = _mm256_unpackhi_ps(c2, c3);
+        const F r0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        const F r1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        const F r2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        const F r3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        _mm_storeu_ps(p, _mm256_castps256_ps128(r0));
+        _mm_storeu_ps(p + 4, _mm256_castps256_ps128(r1));
+        _mm_storeu_ps(p + 8, _mm256_castps256_ps128(r2));
+        _mm_storeu_ps(p + 12, _mm256_castps256_ps128(r3));
+        _mm_storeu_ps(p + 16, _mm256_extractf128_ps(r0, 1));
+        _mm_storeu_ps(p + 20, _mm256_extractf128_ps(r1, 1));
+        _mm_storeu_ps(p + 24, _mm256_extractf128_ps(r2, 1));
+        _mm_storeu_ps(p + 28, _mm256_extractf128_ps(r3, 1));
+    }
+};
+
+}  // namespace
+}  // namespace OvFilter

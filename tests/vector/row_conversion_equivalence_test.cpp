@@ -1,0 +1,142 @@
+// The row conversions alone: every format in both directions on every instruction set
+// against the scalar conversion, byte for byte, with rows at odd addresses, every width up
+// to several vector widths, out-of-range and special values.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "conversion/pixel_conversion.h"
+#include "conversion/row_conversion.h"
+#include "renderer/instruction_set.h"
+#include "tests/vector/vector_test_support.h"
+
+using namespace ovfx::conversion;
+using OvFilter::InstructionSet;
+using ovfx_vector_test::firstDifference;
+using ovfx_vector_test::ValueSource;
+using ovfx_vector_test::vectorSetsHere;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    std::uint32_t code;
+    std::size_t bytesPerPixel;
+    bool floats;
+};
+
+const FormatCase kHostFormats[] = {
+    {"vuya", kConverterFormat_vuya, 4, false}, {"Vuya", kConverterFormat_Vuya, 8, false},
+    {"VUya", kConverterFormat_VUya, 16, true}, {"bgra", kConverterFormat_bgra, 4, false},
+    {"Bgra", kConverterFormat_Bgra, 8, false}, {"BGra", kConverterFormat_BGra, 16, true},
+    {"argb", kConverterFormat_argb, 4, false}, {"Argb", kConverterFormat_Argb, 8, false},
+    {"ARgb", kConverterFormat_ARgb, 16, true},
+};
+
+// Bytes of `pixels` pixels at an odd address, after a sentinel lead and before a sentinel
+// tail that no conversion may touch.
+struct Buffer {
+    static constexpr std::size_t kLead = 17;
+    static constexpr std::size_t kTail = 40;
+    std::vector<unsigned char> bytes;
+    explicit Buffer(std::size_t size) : bytes(kLead + size + kTail, 0x5A) {}
+    unsigned char* data() { return bytes.data() + kLead; }
+};
+
+void putFloat(unsigned char* p, float x) { std::memcpy(p, &x, 4); }
+
+// Host pixels: every 8- and 16-bit code is possible; float RGB spans beyond 0..1, with
+// special values (a NaN or infinity in one colour channel at most) and alpha of any bit
+// pattern.
+Buffer hostRow(const FormatCase& format, std::int32_t width, std::uint32_t seed) {
+    Buffer row(format.bytesPerPixel * static_cast<std::size_t>(width));
+    ValueSource values(seed);
+    unsigned char* p = row.data();
+    for (std::int32_t i = 0; i < width; ++i, p += format.bytesPerPixel) {
+        if (!format.floats) {
+            for (std::size_t b = 0; b < format.bytesPerPixel; ++b) {
+                p[b] = values.byte();
+            }
+            continue;
+        }
+        const int alpha = format.code == kConverterFormat_ARgb ? 0 : 3;
+        const int wild = values.wildChannel();
+        for (int c = 0; c < 4; ++c) {
+            putFloat(p + 4 * c, c == alpha ? values.anyBits() : values.value(-0.3f, 1.3f, wild == c));
+        }
+    }
+    return row;
+}
+
+// Working pixels as the kernels leave them: any chroma and luma, NaN and infinities, alpha
+// either a plain float or any bit pattern.
+Buffer workingRow(std::int32_t width, std::uint32_t seed) {
+    Buffer row(16 * static_cast<std::size_t>(width));
+    ValueSource values(seed);
+    unsigned char* p = row.data();
+    for (std::int32_t i = 0; i < width; ++i, p += 16) {
+        const int wild = values.wildChannel();
+        putFloat(p, values.value(-0.7f, 0.7f, wild == 0));
+        putFloat(p + 4, values.value(-0.7f, 0.7f, wild == 1));
+        putFloat(p + 8, values.luma(1.0f, wild == 2));
+        // Alpha is converted alone (or moved as bits), so any value is fine.
+        putFloat(p + 12, i % 3 == 0 ? values.anyBits() : values.value(-0.2f, 1.2f, true));
+    }
+    return row;
+}
+
+std::vector<unsigned char> convert(RowConversion conversion, Buffer source, std::size_t destinationBytes,
+                                   std::int32_t width) {
+    Buffer destination(destinationBytes);
+    conversion(source.data(), destination.data(), width);
+    return destination.bytes;
+}
+
+TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
+    for (const FormatCase& format : kHostFormats) {
+        for (int direction = 0; direction < 2; ++direction) {
+            const bool toWorking = direction == 0;
+            const std::uint32_t from = toWorking ? format.code : kConverterFormatVUya;
+            const std::uint32_t to = toWorking ? kConverterFormatVUya : format.code;
+            const RowConversion reference = findScalarRowConversion(from, to);
+            ASSERT_NE(reference, nullptr) << format.name;
+            for (std::int32_t width = 0; width <= 70; width += width < 33 ? 1 : 37) {
+                const std::uint32_t seed = static_cast<std::uint32_t>(width * 31 + direction);
+                const Buffer source = toWorking ? hostRow(format, width, seed) : workingRow(width, seed);
+                const std::size_t destinationBytes =
+                    static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
+                const std::vector<unsigned char> expected = convert(reference, source, destinationBytes, width);
+                for (InstructionSet set : vectorSetsHere()) {
+                    SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name +
+                                 (toWorking ? "\" to working" : "\" from working") + ", width " + std::to_string(width));
+                    const RowConversion conversion = findRowConversion(from, to, set);
+                    ASSERT_NE(conversion, nullptr);
+                    const long at = firstDifference(expected, convert(conversion, source, destinationBytes, width));
+                    EXPECT_EQ(at, -1) << "first differing byte " << at - static_cast<long>(Buffer::kLead);
+                }
+            }
+        }
+    }
+}
+
+// The 8-bit and float formats have vector conversions of their own; the 16-bit ones and
+// the copy of working rows keep the scalar conversion on every set.
+TEST(RowConversionEquivalence, WhichPairsAreVectorised) {
+    for (const FormatCase& format : kHostFormats) {
+        const bool vectorised = format.bytesPerPixel != 8 && format.code != kConverterFormatVUya;
+        for (InstructionSet set : vectorSetsHere()) {
+            SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name + "\"");
+            EXPECT_EQ(findRowConversion(format.code, kConverterFormatVUya, set) !=
+                          findScalarRowConversion(format.code, kConverterFormatVUya),
+                      vectorised);
+            EXPECT_EQ(findRowConversion(kConverterFormatVUya, format.code, set) !=
+                          findScalarRowConversion(kConverterFormatVUya, format.code),
+                      vectorised);
+        }
+    }
+}
+
+}  // namespace
