@@ -7,14 +7,54 @@
 
 namespace ovhost {
 
-void renderFrame(ModuleSession& session, const FrameRecipe& recipe, Frame& input, RenderedFrame& result) {
+namespace {
+
+// Gives the frame's buffer back on every way out, failures included.
+class LentFrame {
+public:
+    LentFrame(BufferPool& buffers, Frame& frame) : buffers_(buffers), frame_(frame) {}
+    ~LentFrame() { buffers_.give(frame_.bytes); }
+    LentFrame(const LentFrame&) = delete;
+    LentFrame& operator=(const LentFrame&) = delete;
+
+private:
+    BufferPool& buffers_;
+    Frame& frame_;
+};
+
+}  // namespace
+
+void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame& source, BufferPool& buffers,
+                 RenderedFrame& result) {
+    Frame& input = source.picture;
+    const LentFrame inputBack(buffers, input);
+    if (!source.y4mPlanes.empty()) {
+        input = buffers.takeFrame(recipe.y4mInput->width, recipe.y4mInput->height, recipe.y4mInput->pixelFormat());
+        unpackY4mPlanes(*recipe.y4mInput, source.y4mPlanes, input);
+        buffers.give(source.y4mPlanes);
+    }
     if (input.format != recipe.renderIn) input = convertFrame(input, recipe.renderIn);
-    Frame rendered(input.width, input.height, recipe.renderOut);
+
+    Frame rendered = buffers.takeFrame(input.width, input.height, recipe.renderOut);
+    const LentFrame renderedBack(buffers, rendered);
     session.render(input, rendered);
     result.histogram = FrameHistogram::fromBlock(session.histogram());
-    result.picture = rendered.format == recipe.fileFormat ? std::move(rendered) : convertFrame(rendered, recipe.fileFormat);
-    if (recipe.countClipped) result.clippedPixels = countClippedPixels(result.picture);
-    if (recipe.digest) result.digest = frameDigest(result.picture);
+
+    Frame converted;
+    const LentFrame convertedBack(buffers, converted);
+    if (rendered.format != recipe.fileFormat) converted = convertFrame(rendered, recipe.fileFormat);
+    Frame& picture = rendered.format == recipe.fileFormat ? rendered : converted;
+    if (recipe.countClipped) result.clippedPixels = countClippedPixels(picture);
+    if (recipe.digest) result.digest = frameDigest(picture);
+    if (recipe.y4mOutput) {
+        // One byte per sample in "vuya", two in "Vuya".
+        const std::size_t sampleBytes = static_cast<std::size_t>(bytesPerPixel(picture.format) / 4);
+        result.y4mPlanes = buffers.take(3 * static_cast<std::size_t>(picture.width) *
+                                        static_cast<std::size_t>(picture.height) * sampleBytes);
+        packY4mPlanes(picture, result.y4mPlanes);
+    } else {
+        result.picture = std::move(picture);
+    }
 }
 
 }  // namespace ovhost

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ovhost/buffer_pool.h"
 #include "host/ovhost/frame_digest.h"
 #include "host/ovhost/frame_histogram.h"
 #include "host/ovhost/frame_render.h"
@@ -77,13 +78,19 @@ public:
     const Y4mReader* y4m() const { return y4m_.get(); }
     long long expectedFrames() const { return y4m_ ? y4m_->expectedFrameCount() : 1; }
 
-    bool next(Frame& frame) {
-        if (y4m_) return y4m_->readFrame(frame);
+    // A Y4M frame comes as its planes, in a buffer from `buffers`.
+    bool next(SourceFrame& frame, BufferPool& buffers) {
+        if (y4m_) {
+            frame.y4mPlanes = buffers.take(y4m_->header().planeBytes());
+            if (!y4m_->readPlanes(frame.y4mPlanes)) return false;
+            frame.frameParameters = y4m_->frameParameters();
+            return true;
+        }
         if (pngDone_) return false;
         PngPicture picture = readPng(input_);
         pngBitDepth_ = picture.frame.format == OvFilter::kFormat_Bgra ? 16 : 8;
         pngHasAlpha_ = picture.hasAlpha;
-        frame = std::move(picture.frame);
+        frame.picture = std::move(picture.frame);
         pngDone_ = true;
         return true;
     }
@@ -130,20 +137,28 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     FrameSource source(input);
     if (toStandardOutput) outputContainer = source.container();
 
-    Frame frame;
-    source.next(frame);
-    std::string frameParameters = source.y4m() ? source.y4m()->frameParameters() : std::string();
-    const int width = frame.width;
-    const int height = frame.height;
-    for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &frame);
+    // The first frame is unpacked here: the changes may pick colours from it.
+    BufferPool buffers(2);
+    SourceFrame next;
+    source.next(next, buffers);
+    if (source.y4m()) {
+        unpackY4mPlanes(source.y4m()->header(), next.y4mPlanes, next.picture);
+        buffers.give(next.y4mPlanes);
+    }
+    const Frame& firstFrame = next.picture;  // until it is submitted
+    const int width = firstFrame.width;
+    const int height = firstFrame.height;
+    for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &firstFrame);
 
     const int depth = source.bitDepth();
     FrameRecipe recipe;
+    if (source.y4m()) recipe.y4mInput = source.y4m()->header();
     recipe.fileFormat = outputContainer == Container::Png
                             ? (depth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra)
                             : (depth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya);
-    recipe.renderIn = options.hasFormat ? options.format : frame.format;
+    recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
     recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
+    recipe.y4mOutput = outputContainer == Container::Y4m;
     recipe.countClipped = !options.statsPath.empty();
     recipe.digest = options.hash;
 
@@ -169,22 +184,21 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     std::FILE* report = toStandardOutput ? stderr : stdout;
 
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
-    const std::size_t window = framesInFlight(jobs, source.expectedFrames(), frame, recipe);
+    const std::size_t window = framesInFlight(jobs, source.expectedFrames(), firstFrame, recipe);
     // More instances than frames in flight could never all be busy; a single one renders on
     // this thread. Every instance takes the same changes in the same order, so all render alike.
     const std::size_t instances = std::min(static_cast<std::size_t>(jobs), window);
     while (sessions.size() < instances) {
         sessions.push_back(std::make_unique<ModuleSession>(modulePath));
-        for (const ParamAction& action : options.actions) applyParamAction(*sessions.back(), action, &frame);
+        for (const ParamAction& action : options.actions) applyParamAction(*sessions.back(), action, &firstFrame);
     }
     for (auto& session : sessions) session->startSequence();
-    RenderPool pool(std::move(sessions), recipe);
+    RenderPool pool(std::move(sessions), recipe, window, buffers);
 
     ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
     long long frameNumber = 0;
-    auto writeRendered = [&](const RenderedFrame& rendered) {
+    auto writeRendered = [&](RenderedFrame rendered) {
         frameNumber = rendered.number;
-        const Frame& result = rendered.picture;
         if (histogramCsv) writeHistogramCsvRow(histogramCsv->file(), frameNumber, rendered.histogram);
         if (histogramPlots) {
             const std::string path = source.container() == Container::Y4m
@@ -198,9 +212,11 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
         if (stats) stats->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
         if (options.hash) std::fprintf(report, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
         if (y4mWriter) {
-            y4mWriter->writeFrame(result, rendered.frameParameters);
+            y4mWriter->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
+            buffers.give(rendered.y4mPlanes);
         } else {
-            writePng(result, source.hasAlpha(), output.file(), output.displayName());
+            writePng(rendered.picture, source.hasAlpha(), output.file(), output.displayName());
+            buffers.give(rendered.picture.bytes);
         }
         progress.frameDone();
     };
@@ -210,19 +226,18 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     std::exception_ptr readFailure;
     bool more = true;
     for (;;) {
-        while (more && !readFailure && !pool.failed() && pool.framesInFlight() < window) {
-            pool.submit(std::exchange(frame, Frame()), std::move(frameParameters));
+        while (more && !readFailure && !pool.failed() && pool.hasRoom()) {
+            pool.submit(std::exchange(next, SourceFrame()));
             try {
-                more = source.next(frame);
+                more = source.next(next, buffers);
                 if (more && outputContainer == Container::Png) {
                     fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
                 }
-                if (more && source.y4m()) frameParameters = source.y4m()->frameParameters();
             } catch (...) {
                 readFailure = std::current_exception();
             }
         }
-        if (pool.framesInFlight() == 0) break;
+        if (pool.empty()) break;
         writeRendered(pool.takeNext());
     }
     if (readFailure) std::rethrow_exception(readFailure);

@@ -7,8 +7,13 @@
 
 namespace ovhost {
 
-RenderPool::RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe)
-    : sessions_(std::move(sessions)), recipe_(recipe) {
+RenderPool::RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
+                       std::size_t framesInFlight, BufferPool& buffers)
+    : sessions_(std::move(sessions)), recipe_(recipe), framesInFlight_(framesInFlight), buffers_(buffers) {
+    // A frame in flight holds at most an input and an output buffer (the read planes turn into
+    // the input frame, the output frame into the written planes); the reading thread holds one
+    // more of each.
+    buffers_.setMaxSpares(2 * framesInFlight_ + 2);
     if (sessions_.size() < 2) return;
     workers_.reserve(sessions_.size());
     try {
@@ -33,20 +38,20 @@ void RenderPool::stop() {
     workers_.clear();
 }
 
-RenderPool::Outcome RenderPool::render(ModuleSession& session, Job& job) const {
+RenderPool::Outcome RenderPool::render(ModuleSession& session, Job& job) {
     Outcome outcome;
     outcome.frame.number = job.number;
-    outcome.frame.frameParameters = std::move(job.frameParameters);
+    outcome.frame.frameParameters = std::move(job.frame.frameParameters);
     try {
-        renderFrame(session, recipe_, job.input, outcome.frame);
+        renderFrame(session, recipe_, job.frame, buffers_, outcome.frame);
     } catch (...) {
         outcome.failure = std::current_exception();
     }
     return outcome;
 }
 
-void RenderPool::submit(Frame input, std::string frameParameters) {
-    Job job{++submitted_, std::move(input), std::move(frameParameters)};
+void RenderPool::submit(SourceFrame frame) {
+    Job job{++submitted_, std::move(frame)};
     if (workers_.empty()) {
         Outcome outcome = render(*sessions_.front(), job);
         if (outcome.failure && firstFailure_ == 0) {
@@ -80,7 +85,6 @@ void RenderPool::work(ModuleSession& session) {
         }
         lock.unlock();
         Outcome outcome = render(session, job);
-        job.input = Frame();
         lock.lock();
         if (outcome.failure && (firstFailure_ == 0 || job.number < firstFailure_)) {
             firstFailure_ = job.number;

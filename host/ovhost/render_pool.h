@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
+#include "host/ovhost/buffer_pool.h"
 #include "host/ovhost/frame_render.h"
 #include "host/ovhost/module_session.h"
 
@@ -24,19 +24,22 @@ class RenderPool {
 public:
     // `sessions` hold at least one instance, each set up and with its sequence started. With
     // one instance no thread is started: submit() renders on the calling thread.
-    RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe);
+    // `framesInFlight` bounds the frames submitted and not yet taken. The frames' buffers come
+    // from and go back to `buffers`, which the reading and writing thread shares.
+    RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
+               std::size_t framesInFlight, BufferPool& buffers);
     // Workers finish the frame they are rendering and leave; frames not taken are dropped.
     ~RenderPool();
     RenderPool(const RenderPool&) = delete;
     RenderPool& operator=(const RenderPool&) = delete;
 
-    // Frames are numbered from 1 in the order they are submitted.
-    void submit(Frame input, std::string frameParameters);
+    // Frames are numbered from 1 in the order they are submitted; only while there is room.
+    void submit(SourceFrame frame);
+    bool hasRoom() const { return static_cast<std::size_t>(submitted_ - taken_) < framesInFlight_; }
+    bool empty() const { return submitted_ == taken_; }
     // The next frame in clip order, once rendered; rethrows the failure of that frame. Only
-    // while framesInFlight() > 0.
+    // while not empty().
     RenderedFrame takeNext();
-    // Submitted and not yet taken.
-    std::size_t framesInFlight() const { return static_cast<std::size_t>(submitted_ - taken_); }
     // True once a frame has failed: frames after it are not rendered, and taking frames ends
     // with that failure at the latest.
     bool failed() const;
@@ -44,20 +47,21 @@ public:
 private:
     struct Job {
         long long number = 0;
-        Frame input;
-        std::string frameParameters;
+        SourceFrame frame;
     };
     struct Outcome {
         RenderedFrame frame;
         std::exception_ptr failure;
     };
 
-    Outcome render(ModuleSession& session, Job& job) const;
+    Outcome render(ModuleSession& session, Job& job);
     void work(ModuleSession& session);
     void stop();
 
     std::vector<std::unique_ptr<ModuleSession>> sessions_;
     FrameRecipe recipe_;
+    std::size_t framesInFlight_;
+    BufferPool& buffers_;
     long long submitted_ = 0;
     long long taken_ = 0;
 

@@ -1,6 +1,7 @@
 #include "host/ovhost/y4m_stream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -116,7 +117,7 @@ Y4mReader::Y4mReader(InputStream& input) : input_(input) {
     if (input.fileSize() >= 0) expectedFrames_ = (input.fileSize() - headerBytes) / (frameBytes + 6);
 }
 
-bool Y4mReader::readFrame(Frame& frame) {
+bool Y4mReader::readPlanes(std::vector<unsigned char>& planes) {
     const std::string& name = input_.displayName();
     const std::string which = "frame " + std::to_string(framesRead_ + 1);
     char tag[5];
@@ -144,31 +145,39 @@ bool Y4mReader::readFrame(Frame& frame) {
     if (c < 0) fail(kExitInput, name + ": truncated Y4M stream: " + which + " is incomplete");
     if (c != '\n') fail(kExitInput, name + ": corrupt Y4M stream: bad header of " + which);
 
-    const int sampleBytes = header_.bitDepth / 8;
-    const std::size_t planeSamples = static_cast<std::size_t>(header_.width) * static_cast<std::size_t>(header_.height);
-    const std::size_t planeBytes = planeSamples * static_cast<std::size_t>(sampleBytes);
-    planes_.resize(planeBytes * 3);
-    const std::size_t payload = input_.read(planes_.data(), planes_.size());
-    if (payload < planes_.size()) {
+    planes.resize(header_.planeBytes());
+    const std::size_t payload = input_.read(planes.data(), planes.size());
+    if (payload < planes.size()) {
         fail(kExitInput, name + ": truncated Y4M stream: " + which + " has " + std::to_string(payload) + " of " +
-                             std::to_string(planes_.size()) + " bytes");
+                             std::to_string(planes.size()) + " bytes");
     }
+    ++framesRead_;
+    return true;
+}
 
-    const OvFilter::PixelFormat format = header_.pixelFormat();
-    if (frame.width != header_.width || frame.height != header_.height || frame.format != format) {
-        frame = Frame(header_.width, header_.height, format);
+std::size_t Y4mStreamHeader::planeBytes() const {
+    return 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bitDepth / 8);
+}
+
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame) {
+    const OvFilter::PixelFormat format = header.pixelFormat();
+    if (frame.width != header.width || frame.height != header.height || frame.format != format ||
+        frame.bytes.size() != static_cast<std::size_t>(frame.rowBytes()) * static_cast<std::size_t>(frame.height)) {
+        frame = Frame(header.width, header.height, format);
     }
-    const unsigned char* yPlane = planes_.data();
+    const std::size_t planeSamples = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    const std::size_t planeBytes = planes.size() / 3;
+    const unsigned char* yPlane = planes.data();
     const unsigned char* uPlane = yPlane + planeBytes;
     const unsigned char* vPlane = uPlane + planeBytes;
     unsigned char* out = frame.bytes.data();
     // Memory order of a pixel is V, U, Y, A, each sample as wide as the stream's.
-    if (sampleBytes == 1) {
+    if (header.bitDepth == 8) {
+        // Whole pixels as little-endian words, a form the compiler turns into vector code.
         for (std::size_t i = 0; i < planeSamples; ++i, out += 4) {
-            out[0] = vPlane[i];
-            out[1] = uPlane[i];
-            out[2] = yPlane[i];
-            out[3] = 0xFF;
+            const std::uint32_t pixel = std::uint32_t{vPlane[i]} | std::uint32_t{uPlane[i]} << 8 |
+                                        std::uint32_t{yPlane[i]} << 16 | 0xFF000000u;
+            std::memcpy(out, &pixel, 4);
         }
     } else {
         for (std::size_t i = 0; i < planeSamples; ++i, out += 8) {
@@ -179,8 +188,32 @@ bool Y4mReader::readFrame(Frame& frame) {
             out[7] = 0xFF;
         }
     }
-    ++framesRead_;
-    return true;
+}
+
+void packY4mPlanes(const Frame& frame, std::vector<unsigned char>& planes) {
+    const std::size_t sampleBytes = frame.format == OvFilter::kFormat_Vuya ? 2 : 1;
+    const std::size_t planeSamples = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    const std::size_t planeBytes = planeSamples * sampleBytes;
+    planes.resize(planeBytes * 3);
+    unsigned char* yPlane = planes.data();
+    unsigned char* uPlane = yPlane + planeBytes;
+    unsigned char* vPlane = uPlane + planeBytes;
+    const unsigned char* in = frame.bytes.data();
+    if (sampleBytes == 1) {
+        for (std::size_t i = 0; i < planeSamples; ++i, in += 4) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, in, 4);
+            vPlane[i] = static_cast<unsigned char>(pixel);
+            uPlane[i] = static_cast<unsigned char>(pixel >> 8);
+            yPlane[i] = static_cast<unsigned char>(pixel >> 16);
+        }
+    } else {
+        for (std::size_t i = 0; i < planeSamples; ++i, in += 8) {
+            std::memcpy(vPlane + 2 * i, in + 0, 2);
+            std::memcpy(uPlane + 2 * i, in + 2, 2);
+            std::memcpy(yPlane + 2 * i, in + 4, 2);
+        }
+    }
 }
 
 Y4mWriter::Y4mWriter(std::FILE* file, std::string displayName, Y4mStreamHeader header)
@@ -192,10 +225,8 @@ void Y4mWriter::put(const void* data, std::size_t size) {
     }
 }
 
-void Y4mWriter::writeFrame(const Frame& frame, const std::string& frameParameters) {
-    if (frame.format != header_.pixelFormat() || frame.width != header_.width || frame.height != header_.height) {
-        fail(kExitOutput, displayName_ + ": frame does not match the Y4M stream");
-    }
+void Y4mWriter::writePlanes(const std::vector<unsigned char>& planes, const std::string& frameParameters) {
+    if (planes.size() != header_.planeBytes()) fail(kExitOutput, displayName_ + ": frame does not match the Y4M stream");
     if (!headerWritten_) {
         std::string line = kY4mSignature;
         for (const std::string& field : header_.fields) line += " " + field;
@@ -205,29 +236,7 @@ void Y4mWriter::writeFrame(const Frame& frame, const std::string& frameParameter
     }
     const std::string frameLine = frameParameters.empty() ? "FRAME\n" : "FRAME " + frameParameters + "\n";
     put(frameLine.data(), frameLine.size());
-
-    const int sampleBytes = header_.bitDepth / 8;
-    const std::size_t planeSamples = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    const std::size_t planeBytes = planeSamples * static_cast<std::size_t>(sampleBytes);
-    planes_.resize(planeBytes * 3);
-    unsigned char* yPlane = planes_.data();
-    unsigned char* uPlane = yPlane + planeBytes;
-    unsigned char* vPlane = uPlane + planeBytes;
-    const unsigned char* in = frame.bytes.data();
-    if (sampleBytes == 1) {
-        for (std::size_t i = 0; i < planeSamples; ++i, in += 4) {
-            vPlane[i] = in[0];
-            uPlane[i] = in[1];
-            yPlane[i] = in[2];
-        }
-    } else {
-        for (std::size_t i = 0; i < planeSamples; ++i, in += 8) {
-            std::memcpy(vPlane + 2 * i, in + 0, 2);
-            std::memcpy(uPlane + 2 * i, in + 2, 2);
-            std::memcpy(yPlane + 2 * i, in + 4, 2);
-        }
-    }
-    put(planes_.data(), planes_.size());
+    put(planes.data(), planes.size());
 }
 
 void Y4mWriter::finish() {

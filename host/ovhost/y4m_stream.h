@@ -22,7 +22,16 @@ struct Y4mStreamHeader {
     // A header for pictures that did not come from Y4M: 25 frames per second, progressive, square pixels.
     static Y4mStreamHeader forPicture(int width, int height, int bitDepth);
     OvFilter::PixelFormat pixelFormat() const;
+    // The bytes of one frame as stored: the Y, U and V planes one after the other.
+    std::size_t planeBytes() const;
 };
+
+// Between the stored planes and a "vuya" or "Vuya" frame (alpha opaque), apart from the file
+// reading and writing, so that the threads that render frames can do it too. `planes` holds
+// header.planeBytes() bytes.
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame);
+// `frame` is "vuya" or "Vuya"; `planes` is resized to hold it.
+void packY4mPlanes(const Frame& frame, std::vector<unsigned char>& planes);
 
 inline constexpr char kY4mSignature[] = "YUV4MPEG2";
 
@@ -32,9 +41,9 @@ public:
     explicit Y4mReader(InputStream& input);
 
     const Y4mStreamHeader& header() const { return header_; }
-    // Fills `frame` ("vuya" or "Vuya", alpha opaque) with the next frame; false at the clean end
-    // of the stream. Throws an input error for a damaged or truncated frame.
-    bool readFrame(Frame& frame);
+    // Fills `planes` (resized to header().planeBytes()) with the planes of the next frame; false
+    // at the clean end of the stream. Throws an input error for a damaged or truncated frame.
+    bool readPlanes(std::vector<unsigned char>& planes);
     // The parameters after "FRAME" of the frame read last (usually empty).
     const std::string& frameParameters() const { return frameParameters_; }
     // The number of frames a regular file holds if every frame header is a bare "FRAME"; -1 for a pipe.
@@ -44,7 +53,6 @@ private:
     InputStream& input_;
     Y4mStreamHeader header_;
     std::string frameParameters_;
-    std::vector<unsigned char> planes_;
     long long framesRead_ = 0;
     long long expectedFrames_ = -1;
 };
@@ -52,8 +60,9 @@ private:
 class Y4mWriter {
 public:
     Y4mWriter(std::FILE* file, std::string displayName, Y4mStreamHeader header);
-    // `frame` must be in the header's format ("vuya" for 8 bits, "Vuya" for 16). Throws an output error.
-    void writeFrame(const Frame& frame, const std::string& frameParameters);
+    // `planes` as packY4mPlanes() leaves them for a frame of the header's size and depth. Throws
+    // an output error.
+    void writePlanes(const std::vector<unsigned char>& planes, const std::string& frameParameters);
     void finish();
 
 private:
@@ -63,7 +72,6 @@ private:
     std::string displayName_;
     Y4mStreamHeader header_;
     bool headerWritten_ = false;
-    std::vector<unsigned char> planes_;
 };
 
 }  // namespace ovhost
