@@ -44,6 +44,8 @@ struct Avx2Lanes {
     static F andNot(F a, F b) { return _mm256_andnot_ps(a, b); }  // ~a & b
     // mask ? a : b; comparison masks have every bit of a lane equal, so the sign bit decides.
     static F select(F mask, F a, F b) { return _mm256_blendv_ps(b, a, mask); }
+    // Asks for the cache line at p ahead of its use; never faults.
+    static void prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
     static bool any(F mask) { return _mm256_movemask_ps(mask) != 0; }
 
     // Truncation; NaN and values outside the 32-bit range give INT32_MIN.

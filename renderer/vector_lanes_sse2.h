@@ -43,6 +43,8 @@ struct Sse2Lanes {
     static F andNot(F a, F b) { return _mm_andnot_ps(a, b); }  // ~a & b
     // mask ? a : b, lane by lane, bit for bit.
     static F select(F mask, F a, F b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+    // Asks for the cache line at p ahead of its use; never faults.
+    static void prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
     static bool any(F mask) { return _mm_movemask_ps(mask) != 0; }
 
     // Truncation; NaN and values outside the 32-bit range give INT32_MIN.

@@ -223,7 +223,7 @@ inline typename V::F mixLanes(typename V::F master, typename V::F blended) {
 // histogramBin of each lane: Y x 255, NaN and values up to 0 to bin 0, 255 and above to
 // bin 255, otherwise rounded to nearest with ties to even by an exact truncation.
 template <class V>
-inline void countLuma(typename V::F y, std::uint32_t* counts) {
+inline typename V::I histogramBins(typename V::F y) {
     using F = typename V::F;
     const F scaled = V::min(V::max(V::mul(y, V::set1(255.0f)), V::zero()), V::set1(255.0f));
     const typename V::I whole = V::truncate(scaled);
@@ -232,10 +232,81 @@ inline void countLuma(typename V::F y, std::uint32_t* counts) {
     const F half = V::set1(0.5f);
     const F odd = V::fromBits(V::eqi(V::andi(whole, one), one));
     const F up = V::bitOr(V::gt(fraction, half), V::bitAnd(V::eq(fraction, half), odd));
-    std::int32_t bins[V::kLanes];
-    V::storei(bins, V::subi(whole, V::bitsOf(up)));  // an all-ones mask is -1
-    for (int j = 0; j < V::kLanes; ++j) {
-        ++counts[bins[j]];
+    return V::subi(whole, V::bitsOf(up));  // an all-ones mask is -1
+}
+
+// The luma counts of one row. Neighbouring pixels mostly share a bin, and increments of one
+// counter wait for each other; so on long rows every lane counts into a histogram of its
+// own, and the lane histograms are added to the frame's counts when the row is done.
+// Unsigned additions wrap as the scalar increments do, so the sums are the same.
+template <class V>
+class LumaCounts {
+public:
+    static constexpr std::int32_t kSpreadFrom = 1024;  // pixels; shorter rows count directly
+
+    LumaCounts(std::uint32_t* counts, std::int32_t pixels) : counts_(counts), spread_(pixels >= kSpreadFrom) {
+        if (spread_) {
+            const typename V::I zero = V::set1i(0);
+            for (int i = 0; i < V::kLanes * kHistogramBins; i += V::kLanes) {
+                V::storei(lanes_ + i, zero);
+            }
+        }
+    }
+    LumaCounts(const LumaCounts&) = delete;
+    LumaCounts& operator=(const LumaCounts&) = delete;
+
+    ~LumaCounts() {
+        if (!spread_) {
+            return;
+        }
+        for (int bin = 0; bin < kHistogramBins; bin += V::kLanes) {
+            typename V::I sum = V::loadi(counts_ + bin);
+            for (int lane = 0; lane < V::kLanes; ++lane) {
+                sum = V::addi(sum, V::loadi(lanes_ + lane * kHistogramBins + bin));
+            }
+            V::storei(counts_ + bin, sum);
+        }
+    }
+
+    void add(typename V::F y) {
+        std::int32_t at[V::kLanes];
+        if (spread_) {
+            V::storei(at, V::addi(histogramBins<V>(y), laneBases()));
+            for (int j = 0; j < V::kLanes; ++j) {
+                ++lanes_[at[j]];
+            }
+        } else {
+            V::storei(at, histogramBins<V>(y));
+            for (int j = 0; j < V::kLanes; ++j) {
+                ++counts_[at[j]];
+            }
+        }
+    }
+
+private:
+    // Lane j counts into lanes_[j * 256 ...].
+    static typename V::I laneBases() {
+        std::int32_t bases[V::kLanes];
+        for (int j = 0; j < V::kLanes; ++j) {
+            bases[j] = j * kHistogramBins;
+        }
+        return V::loadi(bases);
+    }
+
+    std::uint32_t* counts_;
+    bool spread_;
+    std::uint32_t lanes_[V::kLanes * kHistogramBins];
+};
+
+// The source a few kilobytes ahead of the pixels being computed: the correction is long
+// enough per pixel that the hardware prefetcher alone leaves it waiting for memory.
+template <class V>
+inline void prefetchAhead(const float* src) {
+    constexpr int kAheadBytes = 2048;
+    constexpr int kBlockBytes = V::kLanes * 16;
+    const char* p = reinterpret_cast<const char*>(src) + kAheadBytes;
+    for (int offset = 0; offset < kBlockBytes; offset += 64) {
+        V::prefetch(p + offset);
     }
 }
 
@@ -258,10 +329,11 @@ void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::
     const F neutralV = V::set1(f.neutralV);
     const F neutralU = V::set1(f.neutralU);
     const std::int32_t n = vectorPixels<V>(count);
+    LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
         V::loadPixels(src + 4 * i, v, u, luma, alpha);
-        countLuma<V>(luma, counts);
+        lumaCounts.add(luma);
         const F y = divideBy<V, kByReciprocal>(luma, scale);
         const F black = V::le(y, b.shadowsThreshold);
         const F white = V::ge(y, b.highlightsThreshold);
@@ -294,10 +366,11 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
     const F neutralV = V::set1(f.neutralV);
     const F neutralU = V::set1(f.neutralU);
     const std::int32_t n = vectorPixels<V>(count);
+    LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
         V::loadPixels(src + 4 * i, v, u, luma, alpha);
-        countLuma<V>(luma, counts);
+        lumaCounts.add(luma);
         const F y = divideBy<V, kByReciprocal>(luma, scale);
         F inside;
         if constexpr (kMode == PixelMode::ImpactHighlights) {
@@ -327,10 +400,12 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         chroma[r] = chromaLanes<V>(f.chroma[r]);
     }
     const std::int32_t n = vectorPixels<V>(count);
+    LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        prefetchAhead<V>(src + 4 * i);
         F v, u, luma, alpha;
         V::loadPixels(src + 4 * i, v, u, luma, alpha);
-        countLuma<V>(luma, counts);
+        lumaCounts.add(luma);
         if constexpr (kDither) {
             // One draw per pixel, in pixel order, as the scalar kernel makes them.
             float noise[V::kLanes];
@@ -342,6 +417,14 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         const F y = divideBy<V, kByReciprocal>(luma, scale);
         const BlendChoice<V> choice = blendChoice<V>(b, y);
 
+        // A range whose value no lane of the block takes is not computed; most blocks lie
+        // in one or two ranges.
+        const F allLanes = V::fromBits(V::set1i(-1));
+        const bool needShadows = V::any(V::bitOr(choice.shadows, choice.shadowsRamp));
+        const bool needHighlights = V::any(V::bitOr(choice.highlights, choice.highlightsRamp));
+        const bool needMidtones = V::any(V::andNot(V::bitOr(choice.shadows, choice.highlights), allLanes));
+        const F unused = V::zero();
+
         F lumaMaster, lumaBlend;
         if constexpr (kSharedLevels) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
@@ -349,16 +432,23 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
             lumaBlend = blend<V>(choice, l, l, l);
         } else {
             lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaBlend = blend<V>(choice, levelsOf<V, kByReciprocal>(levels[Shadows], luma),
-                                 levelsOf<V, kByReciprocal>(levels[Midtones], luma),
-                                 levelsOf<V, kByReciprocal>(levels[Highlights], luma));
+            lumaBlend = blend<V>(choice, needShadows ? levelsOf<V, kByReciprocal>(levels[Shadows], luma) : unused,
+                                 needMidtones ? levelsOf<V, kByReciprocal>(levels[Midtones], luma) : unused,
+                                 needHighlights ? levelsOf<V, kByReciprocal>(levels[Highlights], luma) : unused);
         }
 
-        F vM, uM, vS, uS, vMid, uMid, vH, uH;
+        F vM, uM;
+        F vS = unused, uS = unused, vMid = unused, uMid = unused, vH = unused, uH = unused;
         correctChromaLanes<V>(chroma[Master], v, u, vM, uM);
-        correctChromaLanes<V>(chroma[Shadows], v, u, vS, uS);
-        correctChromaLanes<V>(chroma[Midtones], v, u, vMid, uMid);
-        correctChromaLanes<V>(chroma[Highlights], v, u, vH, uH);
+        if (needShadows) {
+            correctChromaLanes<V>(chroma[Shadows], v, u, vS, uS);
+        }
+        if (needMidtones) {
+            correctChromaLanes<V>(chroma[Midtones], v, u, vMid, uMid);
+        }
+        if (needHighlights) {
+            correctChromaLanes<V>(chroma[Highlights], v, u, vH, uH);
+        }
         const F vBlend = blend<V>(choice, vS, vMid, vH);
         const F uBlend = blend<V>(choice, uS, uMid, uH);
 

@@ -114,6 +114,7 @@ std::vector<std::int32_t> rowWidths() {
     }
     widths.push_back(64);
     widths.push_back(101);
+    widths.push_back(1031);  // long rows count into one histogram per lane
     return widths;
 }
 
@@ -145,7 +146,10 @@ struct Row {
     }
 };
 
-Row randomRow(std::int32_t width, float fullScale, std::uint32_t seed) {
+// Random pixels, each of them anywhere; or, for `smooth`, a luma ramp from below black to
+// above white across the row (so that whole vectors of pixels lie in one tonal range, as
+// in a picture) with an occasional special value.
+Row randomRow(std::int32_t width, float fullScale, std::uint32_t seed, bool smooth) {
     Row row(width);
     ValueSource values(seed);
     float* p = row.pixels();
@@ -155,6 +159,9 @@ Row randomRow(std::int32_t width, float fullScale, std::uint32_t seed) {
         p[4 * i + 1] = values.value(-0.8f, 0.8f, wild == 1);
         p[4 * i + 2] = values.luma(fullScale, wild == 2);
         p[4 * i + 3] = values.anyBits();
+        if (smooth && i % 29 != 0) {
+            p[4 * i + 2] = (static_cast<float>(i) / static_cast<float>(width) * 1.2f - 0.1f) * fullScale;
+        }
     }
     return row;
 }
@@ -194,21 +201,24 @@ TEST(RowKernelEquivalence, EveryModeSettingsAndWidth) {
         for (PixelMode mode : kModes) {
             const RowKernel reference = scalarRowKernel(mode);
             for (std::int32_t width : rowWidths()) {
-                const std::uint32_t seed = static_cast<std::uint32_t>(width * 131 + static_cast<int>(mode));
-                Row source = randomRow(width, settings.fullScale, seed);
-                const KernelRun expected = runKernel(reference, frame, source, false);
-                if (mode == PixelMode::DitheredCorrection) {
-                    ASSERT_EQ(expected.draws, width);
-                }
-                for (InstructionSet set : sets) {
-                    SCOPED_TRACE(std::string(instructionSetName(set)) + ", " + settingsCase.name + ", " + modeName(mode) +
-                                 ", width " + std::to_string(width));
-                    const RowKernel kernel = rowKernelFor(mode, frame, set);
-                    ASSERT_NE(kernel, reference);
-                    Row separate = randomRow(width, settings.fullScale, seed);
-                    expectSameRun(expected, runKernel(kernel, frame, separate, false));
-                    Row inPlace = randomRow(width, settings.fullScale, seed);
-                    expectSameRun(expected, runKernel(kernel, frame, inPlace, true));
+                for (bool smooth : {false, true}) {
+                    const std::uint32_t seed = static_cast<std::uint32_t>(width * 131 + static_cast<int>(mode));
+                    Row source = randomRow(width, settings.fullScale, seed, smooth);
+                    const KernelRun expected = runKernel(reference, frame, source, false);
+                    if (mode == PixelMode::DitheredCorrection) {
+                        ASSERT_EQ(expected.draws, width);
+                    }
+                    for (InstructionSet set : sets) {
+                        SCOPED_TRACE(std::string(instructionSetName(set)) + ", " + settingsCase.name + ", " +
+                                     modeName(mode) + (smooth ? ", smooth" : ", random") + " row of width " +
+                                     std::to_string(width));
+                        const RowKernel kernel = rowKernelFor(mode, frame, set);
+                        ASSERT_NE(kernel, reference);
+                        Row separate = randomRow(width, settings.fullScale, seed, smooth);
+                        expectSameRun(expected, runKernel(kernel, frame, separate, false));
+                        Row inPlace = randomRow(width, settings.fullScale, seed, smooth);
+                        expectSameRun(expected, runKernel(kernel, frame, inPlace, true));
+                    }
                 }
             }
         }
