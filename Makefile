@@ -3,7 +3,8 @@
 # and a few seconds of each fuzzer included).
 # make sanitize: the test suites of native and linux32 under AddressSanitizer and UBSan.
 # make fuzz: every fuzzer for FUZZ_SECONDS (default 60) each.
-.PHONY: all setup build test sanitize fuzz demo clean
+# make bench: the benchmarks of native and linux32 in one table (shown, not asserted).
+.PHONY: all setup build test sanitize fuzz demo bench clean
 
 all: build
 
@@ -26,6 +27,9 @@ fuzz: setup
 
 demo: setup
 	bash scripts/demo.sh
+
+bench: setup
+	bash bench/run-bench.sh
 
 clean:
 	rm -rf build

@@ -1,0 +1,118 @@
+// The whole Render command of the 32-bit module, timed through the test host: the host's
+// parameter array with the benchmark grade, the pixel-format suite, the conversions and
+// the histogram, as a video editor drives it, for every benchmark frame size, format and
+// mode; beside a memcpy of the same "VUya" frame measured in the same run.
+//
+// Prints one line per case: NAME <tab> milliseconds per frame (median) <tab> pixels.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_scene.h"
+#include "host/module_loader.h"
+#include "host/session.h"
+#include "host/test_host.h"
+#include "renderer/instruction_set.h"
+
+using namespace ovfx_bench;
+
+namespace {
+
+// Positions of the grade's controls in the host's parameter array: hue angle, balance
+// magnitude, balance gain, balance angle, saturation, for shadows, midtones, highlights.
+constexpr int kRangeParams[3][5] = {{35, 36, 37, 38, 41}, {7, 8, 9, 10, 13}, {21, 22, 23, 24, 27}};
+constexpr int kPreviewTonalRanges = 1;
+constexpr int kPreviewMidtonesImpact = 3;
+
+void setGrade(ovfx::host::Session& session, BenchMode mode) {
+    for (int range = 0; range < 3; ++range) {
+        const RangeGrade& g = kGrade[range];
+        const int* p = kRangeParams[range];
+        session.param(p[0]).u.angle.value = static_cast<std::int32_t>(std::lround(g.hueDegrees * 65536.0));
+        session.param(p[1]).u.slider.value = g.balanceMagnitudePercent;
+        session.param(p[2]).u.slider.value = g.balanceGainPercent;
+        session.param(p[3]).u.angle.value = static_cast<std::int32_t>(std::lround(g.balanceAngleDegrees * 65536.0));
+        session.param(p[4]).u.slider.value = g.saturationPercent;
+    }
+    session.param(kPreviewTonalRanges).u.checkBox.value = mode == BenchMode::TonalPreview ? 1 : 0;
+    session.param(kPreviewMidtonesImpact).u.checkBox.value = mode == BenchMode::ImpactPreview ? 1 : 0;
+}
+
+// Median milliseconds of `body` over at least 5 runs and 1 second, after one warm-up run.
+template <typename Body>
+double medianMilliseconds(Body body) {
+    using Clock = std::chrono::steady_clock;
+    body();
+    std::vector<double> times;
+    const Clock::time_point start = Clock::now();
+    while (times.size() < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 1.0) {
+        const Clock::time_point t0 = Clock::now();
+        body();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const std::string& name, double milliseconds, double pixels) {
+    std::printf("%s\t%.3f\t%.0f\n", name.c_str(), milliseconds, pixels);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string modulePath = argc > 1 ? argv[1] : OVFX_MODULE_PATH;
+    ovfx::host::Module module(ovfx::host::loaderPath(modulePath));
+    if (!module.loaded()) {
+        std::fprintf(stderr, "render_command_bench: %s\n", module.error().c_str());
+        return 1;
+    }
+    // The module chooses its own instruction set; this is the one it finds here.
+    std::fprintf(stderr, "render_command_bench: the module runs on %s\n",
+                 OvFilter::instructionSetName(OvFilter::bestInstructionSet()));
+
+    for (const FrameSize& size : kFrameSizes) {
+        const double pixels = static_cast<double>(size.width) * size.height;
+        {
+            HostFrame source(size.width, size.height, kFormats[0]);
+            HostFrame destination(size.width, size.height, kFormats[0]);
+            paintScene(source);
+            std::memset(destination.data(), 0, destination.bytes());
+            report(std::string("memcpy/") + size.name + "/VUya",
+                   medianMilliseconds([&] { std::memcpy(destination.data(), source.data(), source.bytes()); }), pixels);
+        }
+        for (const FormatChoice& format : kFormats) {
+            HostFrame source(size.width, size.height, format);
+            paintScene(source);
+            HostFrame separate(format.inPlace ? 1 : size.width, format.inPlace ? 1 : size.height, format);
+            HostFrame& destination = format.inPlace ? source : separate;
+            const ovfx::host::Frame in{source.data(), source.rowBytes(), size.width, size.height, format.format};
+            const ovfx::host::Frame out{destination.data(), destination.rowBytes(), size.width, size.height,
+                                        format.format};
+            for (const ModeChoice& mode : kModes) {
+                ovfx::host::TestHost host(module.entryPoint());
+                ovfx::host::Session session(host);
+                if (session.start() != 0) {
+                    std::fprintf(stderr, "render_command_bench: the module did not start\n");
+                    return 1;
+                }
+                setGrade(session, mode.mode);
+                std::int32_t result = 0;
+                const double ms = medianMilliseconds([&] { result |= session.render(in, out); });
+                if (result != 0 || !host.violations().empty()) {
+                    std::fprintf(stderr, "render_command_bench: Render failed (%d): %s\n", result,
+                                 host.describeViolations().c_str());
+                    return 1;
+                }
+                report(std::string("render/") + size.name + "/" + format.name + "/" + mode.name + "/module", ms, pixels);
+                session.globalShutdown();
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# make bench: builds the benchmarks of native and linux32, runs them and prints one table of
+# megapixels per second and the time relative to a memcpy of the same "VUya" frame, each
+# memcpy measured in the same run as the figures beside it. Shown, never asserted: the
+# figures depend on the machine and on what else runs on it.
+#   MIN_TIME=0.5 bench/run-bench.sh      (seconds per native benchmark)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs="${JOBS:-$(nproc)}"
+min_time="${MIN_TIME:-0.5}"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs" --target pixel_processor_bench >/dev/null
+cmake --preset linux32 >/dev/null
+cmake --build --preset linux32 -j "$jobs" --target render_command_bench >/dev/null
+
+echo "bench: native renderer, every instruction set (Google Benchmark, ${min_time} s each) ..." >&2
+build/native/bench/pixel_processor_bench --benchmark_min_time="$min_time" \
+  --benchmark_format=json --benchmark_out="$out/native.json" --benchmark_out_format=json >/dev/null
+echo "bench: linux32 module, the whole Render command through the test host ..." >&2
+build/linux32/bench/render_command_bench >"$out/linux32.tsv"
+
+python3 bench/bench_table.py "$out/native.json" "$out/linux32.tsv"
