@@ -4,9 +4,10 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 jobs="${JOBS:-$(nproc)}"
-# The sanitizer builds and the short fuzzing runs come after the plain targets; OVFX_PRESETS
+# The sanitizer builds and the short fuzzing runs (a few seconds per fuzzer) come after the
+# plain targets; OVFX_PRESETS
 # chooses a subset ("make sanitize" runs the two sanitizer builds only).
-presets=(${OVFX_PRESETS:-native linux32 win32 native-asan linux32-asan})
+presets=(${OVFX_PRESETS:-native linux32 win32 native-asan linux32-asan fuzz})
 failed=()
 
 for preset in "${presets[@]}"; do

@@ -1,0 +1,23 @@
+# The properties that the fuzzers check, as libraries: linked by the fuzzers (the fuzz build)
+# and by the regression tests that replay the fuzzers' findings (the normal builds).
+set(OVFX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
+set(OVFX_OVHOST_DIR ${CMAKE_SOURCE_DIR}/host/ovhost)
+
+add_library(ovfx_fuzz_pixel_check STATIC ${OVFX_FUZZ_DIR}/pixel_processor_check.cpp)
+target_link_libraries(ovfx_fuzz_pixel_check PUBLIC ovfx_renderer)
+
+add_library(ovfx_fuzz_param_check STATIC ${OVFX_FUZZ_DIR}/param_changed_check.cpp)
+target_link_libraries(ovfx_fuzz_param_check PUBLIC ovfx_params ovfx_test_host)
+
+# ovhost's readers are Linux code (libpng, /proc); the in-memory file needs memfd_create.
+if(NOT WIN32)
+  find_package(PNG REQUIRED)
+  add_library(ovfx_fuzz_reader_check STATIC
+    ${OVFX_FUZZ_DIR}/image_reader_check.cpp
+    ${OVFX_OVHOST_DIR}/frame.cpp
+    ${OVFX_OVHOST_DIR}/input_stream.cpp
+    ${OVFX_OVHOST_DIR}/png_file.cpp
+    ${OVFX_OVHOST_DIR}/y4m_stream.cpp
+  )
+  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_conversion PNG::PNG)
+endif()

@@ -1,0 +1,16 @@
+// ovhost's PNG and Y4M readers with any file: a damaged, truncated or oversized file must end
+// in ovhost's input error (or, for a frame too large for memory, an allocation failure that
+// ovhost reports as such), never in a crash or an access outside a buffer; a file that is read
+// must give frames of the documented format and size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ovfx::fuzz {
+
+std::string checkPngReader(const std::uint8_t* data, std::size_t size);
+std::string checkY4mReader(const std::uint8_t* data, std::size_t size);
+
+}  // namespace ovfx::fuzz

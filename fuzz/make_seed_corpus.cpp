@@ -1,0 +1,214 @@
+// Writes the fuzzers' seed corpora, every file made by this project's own code: pixel
+// processor inputs with the render command's settings and others, parameter records as the
+// module defines them, PNG files from ovhost's writer and Y4M streams from its Y4M writer.
+//
+// make_seed_corpus DIRECTORY: one folder per fuzzer under DIRECTORY.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "entry/commands.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/pixel_processor_check.h"
+#include "host/ovhost/frame.h"
+#include "host/ovhost/png_file.h"
+#include "host/ovhost/y4m_stream.h"
+#include "host/session.h"
+#include "host/test_host.h"
+
+namespace {
+
+using namespace ovfx;
+using ovfx::fuzz::FuzzInputWriter;
+
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        std::fprintf(stderr, "make_seed_corpus: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fclose(file);
+}
+
+std::string folder(const std::string& root, const char* name) {
+    const std::string path = root + "/" + name;
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir(path.c_str(), 0755);
+    return path;
+}
+
+std::uint32_t next(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+// ----- pixel processor -----
+
+// The settings that the render command makes, with the three range wheels turned.
+fuzz::PixelProcessorCase renderCommandCase() {
+    fuzz::PixelProcessorCase c{};
+    float* s = c.settings;
+    s[0] = 64.0f / 255.0f;
+    s[1] = 10.0f / 255.0f;
+    s[2] = 192.0f / 255.0f;
+    s[3] = 10.0f / 255.0f;
+    // Per range: hue, saturation, gain, balance angle, balance magnitude.
+    const float wheels[4][5] = {{0.0f, 1.0f, 0.2f, 0.0f, 0.0f},
+                                {0.5f, 1.2f, 0.2f, 2.0f, 0.3f},
+                                {-0.3f, 0.8f, 0.5f, 4.0f, 0.6f},
+                                {1.5f, 1.5f, 0.9f, -1.0f, 1.0f}};
+    for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < 5; ++k) s[4 + 5 * r + k] = wheels[r][k];
+    }
+    for (int r = 0; r < 4; ++r) {
+        const float identity[5] = {0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+        for (int k = 0; k < 5; ++k) s[24 + 5 * r + k] = identity[k];
+    }
+    c.width = 15;
+    c.height = 3;
+    return c;
+}
+
+void pixelSeeds(const std::string& root) {
+    const std::string dir = folder(root, "pixel_processor");
+    std::uint32_t state = 0xC0FFEE;
+    int n = 0;
+    for (std::uint8_t source = 0; source < 9; ++source) {
+        for (std::uint8_t destination : {source, static_cast<std::uint8_t>(2)}) {
+            fuzz::PixelProcessorCase c = renderCommandCase();
+            c.sourceFormat = source;
+            c.destinationFormat = destination;
+            c.layout = static_cast<std::uint8_t>(n % 8);
+            c.preview = static_cast<std::uint8_t>(n % 7 == 3 ? 1 : 0);
+            c.impact = static_cast<std::uint8_t>(n % 5);
+            if (n % 4 == 1) c.settings[24 + 5 + 2] = 2.2f;  // a gamma that is not 1: the dither runs
+            FuzzInputWriter out;
+            fuzz::writePixelProcessorCase(c, out);
+            // Float formats get floats in their range, integer formats any bytes.
+            const bool floats = source == 2 || source == 5 || source == 8;
+            for (int i = 0; i < 16 * 16; ++i) {
+                if (floats) {
+                    out.anyFloat(static_cast<float>(next(state) % 1200) / 1000.0f - 0.1f);
+                } else {
+                    out.byte(static_cast<std::uint8_t>(next(state)));
+                }
+            }
+            writeFile(dir + "/seed-" + std::to_string(n++), out.bytes());
+        }
+    }
+    // Settings that are not numbers or are infinite.
+    fuzz::PixelProcessorCase c = renderCommandCase();
+    for (int i = 0; i < 52; i += 3) c.settings[i] = std::nanf("");
+    c.settings[25] = INFINITY;
+    c.sourceFormat = 2;
+    c.destinationFormat = 2;
+    FuzzInputWriter out;
+    fuzz::writePixelProcessorCase(c, out);
+    for (int i = 0; i < 64; ++i) out.anyFloat(i % 2 ? -INFINITY : 0.5f);
+    writeFile(dir + "/seed-" + std::to_string(n++), out.bytes());
+}
+
+// ----- parameter changes -----
+
+std::int32_t OVFX_CDECL moduleEntry(std::int32_t command, InputRecord* input, OutputRecord* output, ParamRecord** params,
+                                    ImageRecord* outputImage, void* extra) {
+    return dispatchCommand(command, input, output, params, outputImage, extra);
+}
+
+void paramSeeds(const std::string& root) {
+    const std::string dir = folder(root, "param_changed");
+    host::TestHost host(&moduleEntry);
+    host::Session session(host);
+    if (session.start() != 0) {
+        std::fprintf(stderr, "make_seed_corpus: the parameters could not be defined\n");
+        std::exit(1);
+    }
+    const std::uint32_t colours[] = {0x0000FFFFu, 0x808080FFu, 0xFF0000FFu, 0x030303FFu};
+    const std::int32_t indices[] = {1, 3, 17, 31, 4, 18, 32, 14, 28, 42, 0, 7, 43, 45, -1};
+    int n = 0;
+    for (std::int32_t index : indices) {
+        for (std::uint8_t behaviour = 0; behaviour < 6; behaviour += (index == 1 || index == 17) ? 1 : 3) {
+            session.param(17).u.checkBox.value = n % 2;
+            const std::uint32_t colour = colours[n % 4];
+            std::memcpy(&session.param(18).u.color.value, &colour, sizeof colour);
+            session.param(21).u.angle.value = n * 65536;
+            FuzzInputWriter out;
+            out.byte(static_cast<std::uint8_t>(index + 2));
+            out.word(static_cast<std::uint32_t>(index));
+            out.byte(behaviour);
+            for (std::int32_t i = 0; i < host::Session::kParamCount; ++i) out.raw(&session.param(i), sizeof(ParamRecord));
+            writeFile(dir + "/seed-" + std::to_string(n++), out.bytes());
+        }
+    }
+    session.globalShutdown();
+}
+
+// ----- PNG and Y4M -----
+
+ovhost::Frame patternFrame(int width, int height, OvFilter::PixelFormat format, std::uint32_t seed) {
+    ovhost::Frame frame(width, height, format);
+    for (std::uint8_t& b : frame.bytes) b = static_cast<std::uint8_t>(next(seed));
+    return frame;
+}
+
+void pngSeeds(const std::string& root) {
+    const std::string dir = folder(root, "png_reader");
+    struct Picture {
+        int width, height;
+        OvFilter::PixelFormat format;
+        bool alpha;
+    };
+    const Picture pictures[] = {{4, 3, OvFilter::kFormat_bgra, true}, {4, 3, OvFilter::kFormat_bgra, false},
+                                {3, 2, OvFilter::kFormat_Bgra, true}, {1, 1, OvFilter::kFormat_Bgra, false},
+                                {17, 5, OvFilter::kFormat_bgra, true}};
+    int n = 0;
+    for (const Picture& p : pictures) {
+        const std::string path = dir + "/seed-" + std::to_string(n++) + ".png";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ovhost::writePng(patternFrame(p.width, p.height, p.format, 7u + n), p.alpha, file, path);
+        std::fclose(file);
+    }
+}
+
+void y4mSeeds(const std::string& root) {
+    const std::string dir = folder(root, "y4m_reader");
+    struct Stream {
+        int width, height, depth, frames;
+    };
+    const Stream streams[] = {{4, 3, 8, 2}, {2, 2, 16, 1}, {1, 1, 8, 3}, {9, 2, 16, 2}};
+    int n = 0;
+    for (const Stream& s : streams) {
+        const std::string path = dir + "/seed-" + std::to_string(n++) + ".y4m";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ovhost::Y4mWriter writer(file, path, ovhost::Y4mStreamHeader::forPicture(s.width, s.height, s.depth));
+        const OvFilter::PixelFormat format = s.depth == 8 ? OvFilter::kFormat_vuya : OvFilter::kFormat_Vuya;
+        std::vector<unsigned char> planes;
+        for (int f = 0; f < s.frames; ++f) {
+            ovhost::packY4mPlanes(patternFrame(s.width, s.height, format, 99u + f), planes);
+            writer.writePlanes(planes, f == 1 ? "Ixyz" : "");
+        }
+        writer.finish();
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seed_corpus DIRECTORY\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    pixelSeeds(root);
+    paramSeeds(root);
+    pngSeeds(root);
+    y4mSeeds(root);
+    return 0;
+}

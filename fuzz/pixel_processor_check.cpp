@@ -1,0 +1,179 @@
+#include "fuzz/pixel_processor_check.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "renderer/color_corrector_three_way_filter_renderer.h"
+#include "renderer/histogram_block.h"
+#include "renderer/image_descriptor.h"
+#include "renderer/pixel_format.h"
+
+namespace ovfx::fuzz {
+
+using namespace OvFilter;
+
+namespace {
+
+const PixelFormat kFormats[9] = {kFormat_vuya, kFormat_Vuya, kFormat_VUya, kFormat_bgra, kFormat_Bgra,
+                                 kFormat_BGra, kFormat_argb, kFormat_Argb, kFormat_ARgb};
+
+int bytesPerPixel(PixelFormat format) {
+    switch (format) {
+        case kFormat_vuya:
+        case kFormat_bgra:
+        case kFormat_argb: return 4;
+        case kFormat_Vuya:
+        case kFormat_Bgra:
+        case kFormat_Argb: return 8;
+        default: return 16;
+    }
+}
+
+// Where alpha lies in a pixel, and how wide it is.
+struct AlphaPlace {
+    int offset;
+    int size;
+};
+AlphaPlace alphaPlace(PixelFormat format) {
+    switch (format) {
+        case kFormat_vuya:
+        case kFormat_bgra: return {3, 1};
+        case kFormat_argb: return {0, 1};
+        case kFormat_Vuya:
+        case kFormat_Bgra: return {6, 2};
+        case kFormat_Argb: return {0, 2};
+        case kFormat_ARgb: return {0, 4};
+        default: return {12, 4};  // VUya, BGra
+    }
+}
+
+void applySettings(FuzzInput& in, ColorCorrectorThreeWayFilterRenderer& r) {
+    r.setShadowsThreshold(in.anyFloat());
+    r.setShadowsSoftness(in.anyFloat());
+    r.setHighlightsThreshold(in.anyFloat());
+    r.setHighlightsSoftness(in.anyFloat());
+    for (int range = 0; range < kTonalRangeCount; ++range) {
+        const auto t = static_cast<TonalRange>(range);
+        r.setHueAngle(t, in.anyFloat());
+        r.setSaturation(t, in.anyFloat());
+        r.setBalanceGain(t, in.anyFloat());
+        r.setBalanceAngle(t, in.anyFloat());
+        r.setBalanceMagnitude(t, in.anyFloat());
+    }
+    for (int range = 0; range < kTonalRangeCount; ++range) {
+        const auto t = static_cast<TonalRange>(range);
+        r.setLevelsInputBlack(t, in.anyFloat());
+        r.setLevelsInputWhite(t, in.anyFloat());
+        r.setLevelsGamma(t, in.anyFloat());
+        r.setLevelsOutputBlack(t, in.anyFloat());
+        r.setLevelsOutputWhite(t, in.anyFloat());
+    }
+    // 4 + 4 x 5 + 4 x 5 = 44 settings; the remaining 8 of the 52 words are spare.
+    for (int spare = 0; spare < 8; ++spare) in.anyFloat();
+}
+
+// A frame held in a buffer of exactly its span, so that AddressSanitizer sees any access
+// outside it.
+struct Frame {
+    std::vector<unsigned char> bytes;
+    ImageDescriptor descriptor{};
+    std::size_t rowPixelBytes = 0;
+    std::size_t firstRow = 0;
+    std::int32_t stride = 0;
+
+    Frame(PixelFormat format, std::int32_t width, std::int32_t height, std::int32_t padding, bool bottomUp) {
+        rowPixelBytes = static_cast<std::size_t>(width) * bytesPerPixel(format);
+        stride = static_cast<std::int32_t>(rowPixelBytes) + padding;
+        bytes.assign(height > 0 ? static_cast<std::size_t>(stride) * (height - 1) + rowPixelBytes : 0, 0x5A);
+        firstRow = bottomUp && height > 0 ? static_cast<std::size_t>(stride) * (height - 1) : 0;
+        descriptor.rowBytes = bottomUp ? -stride : stride;
+        descriptor.width = width;
+        descriptor.height = height;
+        descriptor.data = bytes.empty() ? nullptr : bytes.data() + firstRow;
+        descriptor.pixelFormat = format;
+    }
+    unsigned char* row(std::int32_t y) {
+        return bytes.data() + static_cast<std::ptrdiff_t>(firstRow) + static_cast<std::ptrdiff_t>(y) * descriptor.rowBytes;
+    }
+    std::vector<unsigned char> pixels() {
+        std::vector<unsigned char> out;
+        for (std::int32_t y = 0; y < descriptor.height; ++y) out.insert(out.end(), row(y), row(y) + rowPixelBytes);
+        return out;
+    }
+    void setPixels(const std::vector<unsigned char>& p) {
+        for (std::int32_t y = 0; y < descriptor.height; ++y) {
+            std::memcpy(row(y), p.data() + static_cast<std::size_t>(y) * rowPixelBytes, rowPixelBytes);
+        }
+    }
+};
+
+constexpr unsigned kSeed = 12345;
+
+}  // namespace
+
+void writePixelProcessorCase(const PixelProcessorCase& c, FuzzInputWriter& out) {
+    for (float s : c.settings) out.anyFloat(s);
+    out.byte(c.preview);
+    out.byte(c.impact);
+    out.byte(c.sourceFormat);
+    out.byte(c.destinationFormat);
+    out.byte(c.width);
+    out.byte(c.height);
+    out.byte(c.layout);
+}
+
+std::string checkPixelProcessor(const std::uint8_t* data, std::size_t size) {
+    FuzzInput in(data, size);
+    ColorCorrectorThreeWayFilterRenderer renderer;
+    applySettings(in, renderer);
+    renderer.setPreviewTonalRanges(in.byte() % 3);
+    renderer.setImpactArea(in.byte() % 5);
+    const PixelFormat sourceFormat = kFormats[in.byte() % 9];
+    const PixelFormat destinationFormat = kFormats[in.byte() % 9];
+    const std::int32_t width = 1 + in.byte() % 64;
+    const std::int32_t height = in.byte() % 9;
+    const std::uint8_t layout = in.byte();
+    const std::int32_t padding = 4 * (layout & 3);
+    const bool bottomUp = (layout & 4) != 0;
+
+    Frame source(sourceFormat, width, height, padding, bottomUp);
+    const std::vector<unsigned char> input =
+        in.bytes(static_cast<std::size_t>(width) * height * bytesPerPixel(sourceFormat));
+    source.setPixels(input);
+    Frame destination(destinationFormat, width, height, padding, !bottomUp);
+
+    // The dither draws from rand(): both runs start from the same seed.
+    HistogramBlock separateBlock{};
+    std::srand(kSeed);
+    renderer.render(&source.descriptor, &destination.descriptor, &separateBlock);
+    const std::vector<unsigned char> separate = destination.pixels();
+    if (source.pixels() != input) return "the source frame was written";
+
+    std::uint64_t counted = 0;
+    for (std::uint32_t count : separateBlock.counts) counted += count;
+    if (counted != static_cast<std::uint64_t>(width) * height) return "the histogram does not count every pixel once";
+
+    if (sourceFormat != destinationFormat) return {};
+
+    Frame inPlace(sourceFormat, width, height, padding, bottomUp);
+    inPlace.setPixels(input);
+    HistogramBlock inPlaceBlock{};
+    std::srand(kSeed);
+    renderer.render(&inPlace.descriptor, &inPlace.descriptor, &inPlaceBlock);
+    if (inPlace.pixels() != separate) return "processing in place differs from separate buffers";
+    if (std::memcmp(&inPlaceBlock, &separateBlock, sizeof separateBlock) != 0) {
+        return "the histogram of the render in place differs";
+    }
+
+    const AlphaPlace alpha = alphaPlace(sourceFormat);
+    const std::size_t pixelBytes = static_cast<std::size_t>(bytesPerPixel(sourceFormat));
+    for (std::size_t p = 0; p < static_cast<std::size_t>(width) * height; ++p) {
+        if (std::memcmp(&separate[p * pixelBytes + alpha.offset], &input[p * pixelBytes + alpha.offset], alpha.size) != 0) {
+            return "the alpha of pixel " + std::to_string(p) + " changed";
+        }
+    }
+    return {};
+}
+
+}  // namespace ovfx::fuzz
