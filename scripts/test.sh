@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 
 jobs="${JOBS:-$(nproc)}"
 # The sanitizer builds and the short fuzzing runs (a few seconds per fuzzer) come after the
-# plain targets; OVFX_PRESETS
-# chooses a subset ("make sanitize" runs the two sanitizer builds only).
+# plain targets; OVFX_PRESETS chooses a subset ("make sanitize" runs the two sanitizer builds).
 presets=(${OVFX_PRESETS:-native linux32 win32 native-asan linux32-asan fuzz})
 failed=()
 
