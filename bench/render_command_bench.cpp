@@ -4,6 +4,7 @@
 // mode; beside a memcpy of the same "VUya" frame measured in the same run.
 //
 // Prints one line per case: NAME <tab> milliseconds per frame (median) <tab> pixels.
+//   render_command_bench [--only TEXT] [MODULE]    runs the cases whose name contains TEXT
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -66,7 +67,16 @@ void report(const std::string& name, double milliseconds, double pixels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string modulePath = argc > 1 ? argv[1] : OVFX_MODULE_PATH;
+    std::string modulePath = OVFX_MODULE_PATH;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            modulePath = argv[i];
+        }
+    }
+    const auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
     ovfx::host::Module module(ovfx::host::loaderPath(modulePath));
     if (!module.loaded()) {
         std::fprintf(stderr, "render_command_bench: %s\n", module.error().c_str());
@@ -78,7 +88,7 @@ int main(int argc, char** argv) {
 
     for (const FrameSize& size : kFrameSizes) {
         const double pixels = static_cast<double>(size.width) * size.height;
-        {
+        if (wanted(std::string("memcpy/") + size.name + "/VUya")) {
             HostFrame source(size.width, size.height, kFormats[0]);
             HostFrame destination(size.width, size.height, kFormats[0]);
             paintScene(source);
@@ -87,6 +97,14 @@ int main(int argc, char** argv) {
                    medianMilliseconds([&] { std::memcpy(destination.data(), source.data(), source.bytes()); }), pixels);
         }
         for (const FormatChoice& format : kFormats) {
+            const std::string prefix = std::string("render/") + size.name + "/" + format.name + "/";
+            bool any = false;
+            for (const ModeChoice& mode : kModes) {
+                any = any || wanted(prefix + mode.name + "/module");
+            }
+            if (!any) {
+                continue;
+            }
             HostFrame source(size.width, size.height, format);
             paintScene(source);
             HostFrame separate(format.inPlace ? 1 : size.width, format.inPlace ? 1 : size.height, format);
@@ -95,6 +113,10 @@ int main(int argc, char** argv) {
             const ovfx::host::Frame out{destination.data(), destination.rowBytes(), size.width, size.height,
                                         format.format};
             for (const ModeChoice& mode : kModes) {
+                const std::string name = prefix + mode.name + "/module";
+                if (!wanted(name)) {
+                    continue;
+                }
                 ovfx::host::TestHost host(module.entryPoint());
                 ovfx::host::Session session(host);
                 if (session.start() != 0) {
@@ -109,7 +131,7 @@ int main(int argc, char** argv) {
                                  host.describeViolations().c_str());
                     return 1;
                 }
-                report(std::string("render/") + size.name + "/" + format.name + "/" + mode.name + "/module", ms, pixels);
+                report(name, ms, pixels);
                 session.globalShutdown();
             }
         }
