@@ -19,6 +19,10 @@ done
 summary=()
 for preset in "${presets[@]}"; do
   echo "=== test: $preset"
+  if [ "$preset" = win32 ]; then
+    # Parallel tests would race to create a missing wine prefix; make it once, up front.
+    scripts/wine-run.sh wineboot --init >/dev/null 2>&1 || true
+  fi
   log=$(mktemp)
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
