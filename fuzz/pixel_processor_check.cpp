@@ -1,5 +1,6 @@
 #include "fuzz/pixel_processor_check.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "renderer/color_corrector_three_way_filter_renderer.h"
 #include "renderer/histogram_block.h"
 #include "renderer/image_descriptor.h"
+#include "renderer/instruction_set.h"
 #include "renderer/pixel_format.h"
 
 namespace ovfx::fuzz {
@@ -110,6 +112,53 @@ struct Frame {
 
 constexpr unsigned kSeed = 12345;
 
+bool isFloatFormat(PixelFormat format) { return bytesPerPixel(format) == 16; }
+
+bool isNaN(const unsigned char* word) {
+    std::uint32_t bits;
+    std::memcpy(&bits, word, sizeof bits);
+    return (bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0;
+}
+
+// The vector kernels against the scalar ones: the same bits, except that a NaN is any NaN.
+// Arithmetic leaves the sign and payload of a NaN result open, and a compiler may swap the
+// operands of a commutative operation, which picks the other input's NaN; alpha is copied,
+// not computed, and must match exactly.
+bool sameComputedPixels(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
+                        PixelFormat format) {
+    if (expected.size() != actual.size()) return false;
+    if (!isFloatFormat(format)) return expected == actual;
+    const int alphaWord = alphaPlace(format).offset / 4;
+    for (std::size_t i = 0; i < expected.size(); i += 4) {
+        if (std::memcmp(&expected[i], &actual[i], 4) == 0) continue;
+        const bool alpha = static_cast<int>((i / 4) % 4) == alphaWord;
+        if (alpha || !isNaN(&expected[i]) || !isNaN(&actual[i])) return false;
+    }
+    return true;
+}
+
+// " at pixel P, bytes ...: expected ..., got ..." for the first pixel that differs.
+std::string firstDifference(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
+                            int pixelBytes) {
+    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+        if (expected[i] == actual[i]) continue;
+        const std::size_t pixel = i / static_cast<std::size_t>(pixelBytes);
+        std::string text = " at pixel " + std::to_string(pixel) + ": expected";
+        char hex[4];
+        for (int b = 0; b < pixelBytes; ++b) {
+            std::snprintf(hex, sizeof hex, " %02X", expected[pixel * pixelBytes + b]);
+            text += hex;
+        }
+        text += ", got";
+        for (int b = 0; b < pixelBytes; ++b) {
+            std::snprintf(hex, sizeof hex, " %02X", actual[pixel * pixelBytes + b]);
+            text += hex;
+        }
+        return text;
+    }
+    return " in size";
+}
+
 }  // namespace
 
 void writePixelProcessorCase(const PixelProcessorCase& c, FuzzInputWriter& out) {
@@ -141,30 +190,56 @@ std::string checkPixelProcessor(const std::uint8_t* data, std::size_t size) {
     const std::vector<unsigned char> input =
         in.bytes(static_cast<std::size_t>(width) * height * bytesPerPixel(sourceFormat));
     source.setPixels(input);
-    Frame destination(destinationFormat, width, height, padding, !bottomUp);
 
-    // The dither draws from rand(): both runs start from the same seed.
+    // The dither draws from rand(): every run starts from the same seed. The scalar kernels
+    // are the reference; every vector set must give their bits, and each set must give the
+    // same bits in place as with separate buffers.
+    std::vector<unsigned char> separate;
     HistogramBlock separateBlock{};
-    std::srand(kSeed);
-    renderer.render(&source.descriptor, &destination.descriptor, &separateBlock);
-    const std::vector<unsigned char> separate = destination.pixels();
-    if (source.pixels() != input) return "the source frame was written";
+    for (InstructionSet set : kAllInstructionSets) {
+        if (!setInstructionSetOverride(set)) continue;
+        const std::string name = instructionSetName(set);
+        Frame destination(destinationFormat, width, height, padding, !bottomUp);
+        HistogramBlock block{};
+        std::srand(kSeed);
+        renderer.render(&source.descriptor, &destination.descriptor, &block);
+        const std::vector<unsigned char> pixels = destination.pixels();
+
+        Frame inPlace(sourceFormat, width, height, padding, bottomUp);
+        HistogramBlock inPlaceBlock{};
+        if (sourceFormat == destinationFormat) {
+            inPlace.setPixels(input);
+            std::srand(kSeed);
+            renderer.render(&inPlace.descriptor, &inPlace.descriptor, &inPlaceBlock);
+        }
+        clearInstructionSetOverride();
+
+        if (source.pixels() != input) return name + ": the source frame was written";
+        if (sourceFormat == destinationFormat) {
+            if (inPlace.pixels() != pixels) return name + ": processing in place differs from separate buffers";
+            if (std::memcmp(&inPlaceBlock, &block, sizeof block) != 0) {
+                return name + ": the histogram of the render in place differs";
+            }
+        }
+        if (set == InstructionSet::Scalar) {
+            separate = pixels;
+            separateBlock = block;
+            continue;
+        }
+        if (!sameComputedPixels(separate, pixels, destinationFormat)) {
+            return "the " + name + " kernels differ from the scalar ones" +
+                   firstDifference(separate, pixels, bytesPerPixel(destinationFormat));
+        }
+        if (std::memcmp(&block, &separateBlock, sizeof separateBlock) != 0) {
+            return "the " + name + " histogram differs from the scalar one";
+        }
+    }
 
     std::uint64_t counted = 0;
     for (std::uint32_t count : separateBlock.counts) counted += count;
     if (counted != static_cast<std::uint64_t>(width) * height) return "the histogram does not count every pixel once";
 
     if (sourceFormat != destinationFormat) return {};
-
-    Frame inPlace(sourceFormat, width, height, padding, bottomUp);
-    inPlace.setPixels(input);
-    HistogramBlock inPlaceBlock{};
-    std::srand(kSeed);
-    renderer.render(&inPlace.descriptor, &inPlace.descriptor, &inPlaceBlock);
-    if (inPlace.pixels() != separate) return "processing in place differs from separate buffers";
-    if (std::memcmp(&inPlaceBlock, &separateBlock, sizeof separateBlock) != 0) {
-        return "the histogram of the render in place differs";
-    }
 
     const AlphaPlace alpha = alphaPlace(sourceFormat);
     const std::size_t pixelBytes = static_cast<std::size_t>(bytesPerPixel(sourceFormat));

@@ -1,7 +1,8 @@
 // The pixel processor with any settings and any frame bytes in every registered format: it must
-// not crash or touch memory outside the frames, processing in place must give the same bytes
-// as separate buffers, the alpha bits of a frame that keeps its format must come back
-// unchanged, and every pixel must be counted once in the histogram.
+// not crash or touch memory outside the frames, every vector instruction set must give the
+// scalar kernels' bits (a NaN counting as any NaN), processing in place must give the same bytes as separate buffers, the
+// alpha bits of a frame that keeps its format must come back unchanged, and every pixel must
+// be counted once in the histogram.
 //
 // Input layout: 52 settings as raw float bits (thresholds, four wheels, four levels), the
 // preview and impact selectors, the source and destination formats, width, height, row
