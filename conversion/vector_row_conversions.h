@@ -38,6 +38,24 @@ inline typename V::F byteLane(typename V::I words) {
     }
 }
 
+// An integer code d (|d| <= 255, exact in float) divided by one of the decoding scales D, as
+// d x K1 + d x K2 with K1 the reciprocal cut to 16 significant bits (so the product is exact)
+// and K2 the rest of the reciprocal rounded to single precision. For every d of the 8-bit
+// codes this gives the correctly rounded quotient d / D, the bits of the division that the
+// scalar conversion makes; the equivalence test runs every code through both.
+struct ByteDivisor {
+    float k1;
+    float k2;
+};
+inline constexpr ByteDivisor kBy255{0x1.01p-8f, 0x1.010102p-24f};
+inline constexpr ByteDivisor kBy219{0x1.2b4p-8f, 0x1.2b404ap-26f};
+inline constexpr ByteDivisor kBy224{0x1.2492p-8f, 0x1.24924ap-26f};
+
+template <class V>
+inline typename V::F divideCode(typename V::F d, const ByteDivisor& by) {
+    return V::add(V::mul(d, V::set1(by.k1)), V::mul(d, V::set1(by.k2)));
+}
+
 template <class V, int kByte>
 inline typename V::I atByte(typename V::I code) {
     return V::template shiftLeft<8 * kByte>(code);
@@ -61,14 +79,13 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using C = bt601::Coefficients<float>;
-    const F maxCode = V::set1(255.0f);
     const std::int32_t n = vectorPixels<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         const typename V::I words = V::loadi(source + 4 * i);
-        const F r = V::div(byteLane<V, kR>(words), maxCode);
-        const F g = V::div(byteLane<V, kG>(words), maxCode);
-        const F b = V::div(byteLane<V, kB>(words), maxCode);
-        const F a = V::div(byteLane<V, kA>(words), maxCode);
+        const F r = divideCode<V>(byteLane<V, kR>(words), kBy255);
+        const F g = divideCode<V>(byteLane<V, kG>(words), kBy255);
+        const F b = divideCode<V>(byteLane<V, kB>(words), kBy255);
+        const F a = divideCode<V>(byteLane<V, kA>(words), kBy255);
         const F y = V::add(V::add(g, V::mul(V::set1(C::kRed), V::sub(r, g))), V::mul(V::set1(C::kBlue), V::sub(b, g)));
         const F v = V::mul(V::sub(r, y), V::set1(C::kVFromRedMinusLuma));
         const F u = V::mul(V::sub(b, y), V::set1(C::kUFromBlueMinusLuma));
@@ -104,14 +121,13 @@ template <class V>
 void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     const F chromaZero = V::set1(128.0f);
-    const F chromaScale = V::set1(224.0f);
     const std::int32_t n = vectorPixels<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         const typename V::I words = V::loadi(source + 4 * i);
-        const F v = V::div(V::sub(byteLane<V, 0>(words), chromaZero), chromaScale);
-        const F u = V::div(V::sub(byteLane<V, 1>(words), chromaZero), chromaScale);
-        const F y = V::div(V::sub(byteLane<V, 2>(words), V::set1(16.0f)), V::set1(219.0f));
-        const F a = V::div(byteLane<V, 3>(words), V::set1(255.0f));
+        const F v = divideCode<V>(V::sub(byteLane<V, 0>(words), chromaZero), kBy224);
+        const F u = divideCode<V>(V::sub(byteLane<V, 1>(words), chromaZero), kBy224);
+        const F y = divideCode<V>(V::sub(byteLane<V, 2>(words), V::set1(16.0f)), kBy219);
+        const F a = divideCode<V>(byteLane<V, 3>(words), kBy255);
         V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
     }
     finishWithScalar(kConverterFormat_vuya, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);

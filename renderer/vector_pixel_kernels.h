@@ -235,20 +235,24 @@ inline typename V::I histogramBins(typename V::F y) {
     return V::subi(whole, V::bitsOf(up));  // an all-ones mask is -1
 }
 
-// The luma counts of one row. Neighbouring pixels mostly share a bin, and increments of one
-// counter wait for each other; so on long rows every lane counts into a histogram of its
-// own, and the lane histograms are added to the frame's counts when the row is done.
-// Unsigned additions wrap as the scalar increments do, so the sums are the same.
+// The luma counts of one row. The bins of the vector blocks wait in a small buffer and are
+// counted by a scalar pass over it: taking the bins out of a vector one lane at a time costs
+// more than storing the vector and reading them back. Neighbouring pixels mostly share a bin,
+// and increments of one counter wait for each other; so on long rows consecutive bins go to
+// kSpread separate histograms, added to the frame's counts when the row is done. Unsigned
+// additions wrap as the scalar increments do, and the order of the additions plays no part.
 template <class V>
 class LumaCounts {
 public:
     static constexpr std::int32_t kSpreadFrom = 1024;  // pixels; shorter rows count directly
+    static constexpr int kSpread = 8;
+    static constexpr int kPending = 512;  // a multiple of kSpread and of every lane count
 
     LumaCounts(std::uint32_t* counts, std::int32_t pixels) : counts_(counts), spread_(pixels >= kSpreadFrom) {
         if (spread_) {
             const typename V::I zero = V::set1i(0);
-            for (int i = 0; i < V::kLanes * kHistogramBins; i += V::kLanes) {
-                V::storei(lanes_ + i, zero);
+            for (int i = 0; i < kSpread * kHistogramBins; i += V::kLanes) {
+                V::storei(spreadCounts_ + i, zero);
             }
         }
     }
@@ -256,46 +260,48 @@ public:
     LumaCounts& operator=(const LumaCounts&) = delete;
 
     ~LumaCounts() {
+        countPending();
         if (!spread_) {
             return;
         }
         for (int bin = 0; bin < kHistogramBins; bin += V::kLanes) {
             typename V::I sum = V::loadi(counts_ + bin);
-            for (int lane = 0; lane < V::kLanes; ++lane) {
-                sum = V::addi(sum, V::loadi(lanes_ + lane * kHistogramBins + bin));
+            for (int copy = 0; copy < kSpread; ++copy) {
+                sum = V::addi(sum, V::loadi(spreadCounts_ + copy * kHistogramBins + bin));
             }
             V::storei(counts_ + bin, sum);
         }
     }
 
     void add(typename V::F y) {
-        std::int32_t at[V::kLanes];
-        if (spread_) {
-            V::storei(at, V::addi(histogramBins<V>(y), laneBases()));
-            for (int j = 0; j < V::kLanes; ++j) {
-                ++lanes_[at[j]];
-            }
-        } else {
-            V::storei(at, histogramBins<V>(y));
-            for (int j = 0; j < V::kLanes; ++j) {
-                ++counts_[at[j]];
-            }
+        V::storei(pending_ + pendingCount_, histogramBins<V>(y));
+        pendingCount_ += V::kLanes;
+        if (pendingCount_ == kPending) {
+            countPending();
         }
     }
 
 private:
-    // Lane j counts into lanes_[j * 256 ...].
-    static typename V::I laneBases() {
-        std::int32_t bases[V::kLanes];
-        for (int j = 0; j < V::kLanes; ++j) {
-            bases[j] = j * kHistogramBins;
+    void countPending() {
+        std::int32_t k = 0;
+        if (spread_) {
+            for (; k + kSpread <= pendingCount_; k += kSpread) {
+                for (int copy = 0; copy < kSpread; ++copy) {
+                    ++spreadCounts_[copy * kHistogramBins + pending_[k + copy]];
+                }
+            }
         }
-        return V::loadi(bases);
+        for (; k < pendingCount_; ++k) {
+            ++counts_[pending_[k]];
+        }
+        pendingCount_ = 0;
     }
 
     std::uint32_t* counts_;
     bool spread_;
-    std::uint32_t lanes_[V::kLanes * kHistogramBins];
+    std::int32_t pendingCount_ = 0;
+    std::int32_t pending_[kPending];                           // bins 0..255
+    std::uint32_t spreadCounts_[kSpread * kHistogramBins];     // copy c counts bins c, c + kSpread, ...
 };
 
 // The source a few kilobytes ahead of the pixels being computed: the correction is long

@@ -122,6 +122,39 @@ TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
     }
 }
 
+// The vector decoding of 8-bit codes replaces the division by a product and a sum that
+// match it code by code: every code in every channel of every 8-bit format, and back.
+TEST(RowConversionEquivalence, EveryByteCodeInEveryChannel) {
+    constexpr std::int32_t kWidth = 256 + 5;  // the tail goes to the scalar conversion
+    for (const FormatCase& format : kHostFormats) {
+        if (format.bytesPerPixel != 4) {
+            continue;
+        }
+        Buffer source(4 * kWidth);
+        for (std::int32_t i = 0; i < kWidth; ++i) {
+            for (int b = 0; b < 4; ++b) {
+                source.data()[4 * i + b] = static_cast<unsigned char>(i + 67 * b);
+            }
+        }
+        const RowConversion reference = findScalarRowConversion(format.code, kConverterFormatVUya);
+        const std::vector<unsigned char> expected = convert(reference, source, 16 * kWidth, kWidth);
+        Buffer working(16 * kWidth);
+        std::memcpy(working.data(), expected.data() + Buffer::kLead, 16 * kWidth);
+        const std::vector<unsigned char> expectedBack =
+            convert(findScalarRowConversion(kConverterFormatVUya, format.code), working, 4 * kWidth, kWidth);
+        for (InstructionSet set : vectorSetsHere()) {
+            SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name + "\"");
+            const long in = firstDifference(
+                expected, convert(findRowConversion(format.code, kConverterFormatVUya, set), source, 16 * kWidth, kWidth));
+            EXPECT_EQ(in, -1) << "to working: first differing byte " << in - static_cast<long>(Buffer::kLead);
+            const long out = firstDifference(
+                expectedBack,
+                convert(findRowConversion(kConverterFormatVUya, format.code, set), working, 4 * kWidth, kWidth));
+            EXPECT_EQ(out, -1) << "from working: first differing byte " << out - static_cast<long>(Buffer::kLead);
+        }
+    }
+}
+
 // The 8-bit and float formats have vector conversions of their own; the 16-bit ones and
 // the copy of working rows keep the scalar conversion on every set.
 TEST(RowConversionEquivalence, WhichPairsAreVectorised) {
