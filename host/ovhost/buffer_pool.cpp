@@ -1,5 +1,7 @@
 #include "host/ovhost/buffer_pool.h"
 
+#include <sys/mman.h>
+
 #include <utility>
 
 namespace ovhost {
@@ -23,7 +25,21 @@ std::vector<std::uint8_t> BufferPool::take(std::size_t size) {
             return buffer;
         }
     }
-    return std::vector<std::uint8_t>(size);
+    return fresh(size);
+}
+
+std::vector<std::uint8_t> BufferPool::fresh(std::size_t size) {
+    std::vector<std::uint8_t> buffer;
+    buffer.reserve(size);
+    // Only whole huge pages inside the buffer: the advice covers the pages of its range, which
+    // must not reach into memory of other owners. Without the advice's effect, 4 KiB pages.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    buffer.resize(size);
+    return buffer;
 }
 
 void BufferPool::setMaxSpares(std::size_t maxSpares) {

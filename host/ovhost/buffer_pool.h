@@ -1,5 +1,8 @@
 // Pixel and plane buffers that go round between the threads of a render instead of being
-// allocated for every frame: fresh memory costs a page fault for every 4 KiB of a frame.
+// allocated for every frame: fresh memory costs a page fault for every 4 KiB of a frame. What
+// new memory there is comes in transparent huge pages where the system offers them: on a
+// worker's first frame the faults of 4 KiB pages cost about as much as rendering it, and huge
+// pages go back to the system at the end in a fraction of the time.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +30,8 @@ public:
     void give(std::vector<std::uint8_t>& buffer);
 
 private:
+    static std::vector<std::uint8_t> fresh(std::size_t size);
+
     std::mutex mutex_;
     std::size_t maxSpares_;
     std::vector<std::vector<std::uint8_t>> spares_;

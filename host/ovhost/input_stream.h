@@ -1,9 +1,10 @@
 // A file or standard input, read strictly in order, with a few bytes of look-ahead so that the
-// container can be told from its first bytes.
+// container can be told from its first bytes. Large reads go straight from the descriptor into
+// the caller's memory; small ones (the header lines) come from a buffer of the stream's own.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace ovhost {
@@ -25,18 +26,36 @@ public:
     // Up to `count` bytes; fewer only at the end of the data. Throws an input error on a read error.
     std::size_t read(void* buffer, std::size_t count);
     // Next byte, or -1 at the end of the data.
-    int get();
+    int get() { return bufferStart_ < bufferEnd_ ? buffer_[bufferStart_++] : getSlow(); }
     // Looks at the first `count` bytes (count <= 16) without consuming them; returns how many exist.
     std::size_t peek(void* buffer, std::size_t count);
 
+    // May be called from any thread, at most once: a read that waits for a pipe or a terminal,
+    // or any later one, ends with an input error instead of waiting on. A regular file never
+    // keeps a read waiting, so its reads go on as before.
+    void stopWaiting();
+
 private:
-    std::FILE* file_ = nullptr;
+    int getSlow();
+    // One read() of at most `count` bytes, after waiting for data or for stopWaiting(); 0 at the end.
+    std::size_t readSome(unsigned char* out, std::size_t count);
+    // Reads into the buffer, after what it holds; false at the end of the data.
+    bool refill();
+
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kPeekLimit = 16;
+
+    int fd_ = -1;
     bool owned_ = true;
     std::string displayName_;
     long long fileSize_ = -1;
-    unsigned char pending_[16];
-    std::size_t pendingCount_ = 0;
-    std::size_t pendingStart_ = 0;
+    // Both ends of a pipe whose read end becomes readable on stopWaiting(); -1 for a regular file.
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::unique_ptr<unsigned char[]> buffer_;
+    std::size_t bufferStart_ = 0;
+    std::size_t bufferEnd_ = 0;
+    bool ended_ = false;  // the end once seen stays, as with a terminal's end-of-file
 };
 
 }  // namespace ovhost

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "host/ovhost/buffer_pool.h"
 #include "host/ovhost/frame_digest.h"
 #include "host/ovhost/frame_histogram.h"
+#include "host/ovhost/frame_pipeline.h"
 #include "host/ovhost/frame_render.h"
 #include "host/ovhost/frame_stats.h"
 #include "host/ovhost/input_stream.h"
@@ -197,7 +197,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
 
     ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
     long long frameNumber = 0;
-    auto writeRendered = [&](RenderedFrame rendered) {
+    auto writeRendered = [&](RenderedFrame& rendered) {
         frameNumber = rendered.number;
         if (histogramCsv) writeHistogramCsvRow(histogramCsv->file(), frameNumber, rendered.histogram);
         if (histogramPlots) {
@@ -221,26 +221,19 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
         progress.frameDone();
     };
 
-    // The frames before a failure are rendered and written first, so that a run ends with the
-    // failure of the earliest frame, whatever the number of jobs.
-    std::exception_ptr readFailure;
-    bool more = true;
-    for (;;) {
-        while (more && !readFailure && !pool.failed() && pool.hasRoom()) {
-            pool.submit(std::exchange(next, SourceFrame()));
-            try {
-                more = source.next(next, buffers);
-                if (more && outputContainer == Container::Png) {
-                    fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
-                }
-            } catch (...) {
-                readFailure = std::current_exception();
-            }
+    // Runs on the reading thread: `source` and `buffers` are its own there, or thread-safe.
+    auto readNext = [&](SourceFrame& frame) {
+        if (!source.next(frame, buffers)) return false;
+        if (outputContainer == Container::Png) {
+            fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
         }
-        if (pool.empty()) break;
-        writeRendered(pool.takeNext());
-    }
-    if (readFailure) std::rethrow_exception(readFailure);
+        return true;
+    };
+    // This thread writes; the frames before a failure are written first, so that a run ends
+    // with the failure of the earliest frame, whatever the number of jobs.
+    FramePipeline frames(pool, input, std::exchange(next, SourceFrame()), readNext);
+    RenderedFrame rendered;
+    while (frames.next(rendered)) writeRendered(rendered);
     progress.finish();
 
     if (y4mWriter) y4mWriter->finish();

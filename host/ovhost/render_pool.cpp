@@ -50,22 +50,49 @@ RenderPool::Outcome RenderPool::render(ModuleSession& session, Job& job) {
     return outcome;
 }
 
+bool RenderPool::waitForRoom() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    roomReady_.wait(lock, [this] {
+        return cancelled_ || firstFailure_ != 0 || static_cast<std::size_t>(submitted_ - taken_) < framesInFlight_;
+    });
+    return !cancelled_ && firstFailure_ == 0;
+}
+
+void RenderPool::record(long long number, Outcome outcome) {
+    if (outcome.failure && (firstFailure_ == 0 || number < firstFailure_)) {
+        firstFailure_ = number;
+        failure_ = outcome.failure;
+        roomReady_.notify_all();
+    }
+    outcomes_.emplace(number, std::move(outcome));
+    outcomeReady_.notify_all();
+}
+
 void RenderPool::submit(SourceFrame frame) {
+    std::unique_lock<std::mutex> lock(mutex_);
     Job job{++submitted_, std::move(frame)};
     if (workers_.empty()) {
+        lock.unlock();
         Outcome outcome = render(*sessions_.front(), job);
-        if (outcome.failure && firstFailure_ == 0) {
-            firstFailure_ = job.number;
-            failure_ = outcome.failure;
-        }
-        outcomes_.emplace(job.number, std::move(outcome));
+        lock.lock();
+        record(job.number, std::move(outcome));
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
+    jobs_.push_back(std::move(job));
+    lock.unlock();
     jobReady_.notify_one();
+}
+
+void RenderPool::endOfFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    endOfFrames_ = true;
+    outcomeReady_.notify_all();
+}
+
+void RenderPool::cancel() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    roomReady_.notify_all();
 }
 
 void RenderPool::work(ModuleSession& session) {
@@ -79,31 +106,30 @@ void RenderPool::work(ModuleSession& session) {
         if (firstFailure_ != 0 && job.number > firstFailure_) {
             Outcome skipped;
             skipped.failure = failure_;
-            outcomes_.emplace(job.number, std::move(skipped));
-            outcomeReady_.notify_all();
+            record(job.number, std::move(skipped));
             continue;
         }
         lock.unlock();
         Outcome outcome = render(session, job);
         lock.lock();
-        if (outcome.failure && (firstFailure_ == 0 || job.number < firstFailure_)) {
-            firstFailure_ = job.number;
-            failure_ = outcome.failure;
-        }
-        outcomes_.emplace(job.number, std::move(outcome));
-        outcomeReady_.notify_all();
+        record(job.number, std::move(outcome));
     }
 }
 
-RenderedFrame RenderPool::takeNext() {
-    const long long number = ++taken_;
+bool RenderPool::takeNext(RenderedFrame& frame) {
     std::unique_lock<std::mutex> lock(mutex_);
-    outcomeReady_.wait(lock, [&] { return outcomes_.count(number) != 0; });
-    Outcome outcome = std::move(outcomes_.at(number));
-    outcomes_.erase(number);
+    const long long number = taken_ + 1;
+    outcomeReady_.wait(lock, [&] { return outcomes_.count(number) != 0 || (endOfFrames_ && taken_ == submitted_); });
+    auto found = outcomes_.find(number);
+    if (found == outcomes_.end()) return false;
+    Outcome outcome = std::move(found->second);
+    outcomes_.erase(found);
+    taken_ = number;
+    roomReady_.notify_all();
     lock.unlock();
     if (outcome.failure) std::rethrow_exception(outcome.failure);
-    return std::move(outcome.frame);
+    frame = std::move(outcome.frame);
+    return true;
 }
 
 bool RenderPool::failed() const {

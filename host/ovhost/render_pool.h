@@ -25,7 +25,7 @@ public:
     // `sessions` hold at least one instance, each set up and with its sequence started. With
     // one instance no thread is started: submit() renders on the calling thread.
     // `framesInFlight` bounds the frames submitted and not yet taken. The frames' buffers come
-    // from and go back to `buffers`, which the reading and writing thread shares.
+    // from and go back to `buffers`, which the reading and the writing thread share.
     RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
                std::size_t framesInFlight, BufferPool& buffers);
     // Workers finish the frame they are rendering and leave; frames not taken are dropped.
@@ -33,16 +33,25 @@ public:
     RenderPool(const RenderPool&) = delete;
     RenderPool& operator=(const RenderPool&) = delete;
 
-    // Frames are numbered from 1 in the order they are submitted; only while there is room.
+    // Frames are numbered from 1 in the order they are submitted. One thread submits, another
+    // may take; with a single instance, one thread does both, taking each frame before it
+    // submits the next.
+    // Waits until there is room for one more frame; false, and no frame may be submitted, once
+    // a frame has failed or the run was cancelled.
+    bool waitForRoom();
     void submit(SourceFrame frame);
-    bool hasRoom() const { return static_cast<std::size_t>(submitted_ - taken_) < framesInFlight_; }
-    bool empty() const { return submitted_ == taken_; }
-    // The next frame in clip order, once rendered; rethrows the failure of that frame. Only
-    // while not empty().
-    RenderedFrame takeNext();
+    // No frame follows those submitted.
+    void endOfFrames();
+    // The next frame in clip order, once rendered; false once every frame submitted before
+    // endOfFrames() has been taken. Rethrows the failure of that frame.
+    bool takeNext(RenderedFrame& frame);
     // True once a frame has failed: frames after it are not rendered, and taking frames ends
     // with that failure at the latest.
     bool failed() const;
+    // Ends every wait for room at once and for good, for a run that ends early.
+    void cancel();
+    // False with a single instance, which renders on the thread that submits.
+    bool hasWorkers() const { return !workers_.empty(); }
 
 private:
     struct Job {
@@ -56,18 +65,23 @@ private:
 
     Outcome render(ModuleSession& session, Job& job);
     void work(ModuleSession& session);
+    // Under the lock: keeps `outcome` for the taker, and the earliest failure.
+    void record(long long number, Outcome outcome);
     void stop();
 
     std::vector<std::unique_ptr<ModuleSession>> sessions_;
     FrameRecipe recipe_;
     std::size_t framesInFlight_;
     BufferPool& buffers_;
-    long long submitted_ = 0;
-    long long taken_ = 0;
 
     mutable std::mutex mutex_;
     std::condition_variable jobReady_;
     std::condition_variable outcomeReady_;
+    std::condition_variable roomReady_;
+    long long submitted_ = 0;
+    long long taken_ = 0;
+    bool endOfFrames_ = false;
+    bool cancelled_ = false;
     std::deque<Job> jobs_;
     std::map<long long, Outcome> outcomes_;
     long long firstFailure_ = 0;  // the number of the earliest failed frame; 0: none
