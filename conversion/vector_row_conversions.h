@@ -154,7 +154,8 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
 }
 
 // "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
-// alpha moves as a bit pattern.
+// alpha moves as a bit pattern. Both rows hold four floats per pixel and the pixels do not
+// mix, so they travel in the lanes' own order.
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void floatRgbToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
@@ -163,7 +164,7 @@ void floatRgbToWorking(const unsigned char* source, unsigned char* destination, 
     const std::int32_t n = vectorPixels<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F c[4];
-        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
         D y[2], v[2], u[2];
         for (int half = 0; half < 2; ++half) {
             const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
@@ -173,7 +174,7 @@ void floatRgbToWorking(const unsigned char* source, unsigned char* destination, 
             v[half] = V::muld(V::subd(r, y[half]), V::setd(C::kVFromRedMinusLuma));
             u[half] = V::muld(V::subd(b, y[half]), V::setd(C::kUFromBlueMinusLuma));
         }
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(v[0], v[1]),
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(v[0], v[1]),
                        V::fromDoubles(u[0], u[1]), V::fromDoubles(y[0], y[1]), c[kA]);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
@@ -187,7 +188,7 @@ void workingToFloatRgb(const unsigned char* source, unsigned char* destination, 
     const std::int32_t n = vectorPixels<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
-        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
         D r[2], g[2], b[2];
         for (int half = 0; half < 2; ++half) {
             const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
@@ -202,7 +203,7 @@ void workingToFloatRgb(const unsigned char* source, unsigned char* destination, 
         c[kG] = V::fromDoubles(g[0], g[1]);
         c[kB] = V::fromDoubles(b[0], b[1]);
         c[kA] = a;
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
     }
     finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 16 * n, width - n);
 }

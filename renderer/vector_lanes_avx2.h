@@ -98,6 +98,23 @@ struct Avx2Lanes {
         c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
     }
 
+    // The same split with whole 256-bit loads, at the price of the pixel order: lanes 0..3
+    // hold pixels 0, 2, 4, 6 and lanes 4..7 pixels 1, 3, 5, 7 (laneOfPixel). For code whose
+    // lanes are independent of each other, paired with storePixelsInLaneOrder.
+    static constexpr int laneOfPixel(int pixel) { return (pixel & 1) * 4 + pixel / 2; }
+    static void loadPixelsInLaneOrder(const float* p, F& c0, F& c1, F& c2, F& c3) {
+        transposeInHalves(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16),
+                          _mm256_loadu_ps(p + 24), c0, c1, c2, c3);
+    }
+    static void storePixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) {
+        F r0, r1, r2, r3;
+        transposeInHalves(c0, c1, c2, c3, r0, r1, r2, r3);
+        _mm256_storeu_ps(p, r0);
+        _mm256_storeu_ps(p + 8, r1);
+        _mm256_storeu_ps(p + 16, r2);
+        _mm256_storeu_ps(p + 24, r3);
+    }
+
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         const F t0 = _mm256_unpacklo_ps(c0, c1);
         const F t1 = _mm256_unpackhi_ps(c0, c1);
@@ -115,6 +132,19 @@ struct Avx2Lanes {
         _mm_storeu_ps(p + 20, _mm256_extractf128_ps(r1, 1));
         _mm_storeu_ps(p + 24, _mm256_extractf128_ps(r2, 1));
         _mm_storeu_ps(p + 28, _mm256_extractf128_ps(r3, 1));
+    }
+
+private:
+    // A 4 x 4 transpose within each 128-bit half; its own inverse.
+    static void transposeInHalves(F r0, F r1, F r2, F r3, F& c0, F& c1, F& c2, F& c3) {
+        const F t0 = _mm256_unpacklo_ps(r0, r1);
+        const F t1 = _mm256_unpackhi_ps(r0, r1);
+        const F t2 = _mm256_unpacklo_ps(r2, r3);
+        const F t3 = _mm256_unpackhi_ps(r2, r3);
+        c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+        c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+        c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
     }
 };
 

@@ -96,6 +96,11 @@ struct Sse2Lanes {
         c3 = _mm_movehl_ps(t3, t1);
     }
 
+    // Four lanes hold their pixels in order; the lane-order pair is the plain one.
+    static constexpr int laneOfPixel(int pixel) { return pixel; }
+    static void loadPixelsInLaneOrder(const float* p, F& c0, F& c1, F& c2, F& c3) { loadPixels(p, c0, c1, c2, c3); }
+    static void storePixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) { storePixels(p, c0, c1, c2, c3); }
+
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         const F t0 = _mm_unpacklo_ps(c0, c1);  // pixel 0: c0 c1, pixel 1: c0 c1
         const F t1 = _mm_unpackhi_ps(c0, c1);  // pixels 2 and 3

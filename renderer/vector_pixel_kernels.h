@@ -2,7 +2,9 @@
 // Avx2Lanes): the same operations as the scalar kernels, in the same order, on several
 // pixels at a time. Each branch of the scalar code becomes a comparison mask, and masks are
 // applied in the order of the scalar tests, so the first test that holds decides. A row's
-// tail narrower than the lanes goes to the scalar kernel, which gives the same bits.
+// tail narrower than the lanes goes to the scalar kernel, which gives the same bits. No lane
+// depends on another, so pixels are loaded and stored in the lanes' own order
+// (loadPixelsInLaneOrder); only the dither draws follow the pixel order.
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
 // everything here has internal linkage. The code calls no inline function of a shared
@@ -338,7 +340,7 @@ void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::
     LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
-        V::loadPixels(src + 4 * i, v, u, luma, alpha);
+        V::loadPixelsInLaneOrder(src + 4 * i, v, u, luma, alpha);
         lumaCounts.add(luma);
         const F y = divideBy<V, kByReciprocal>(luma, scale);
         const F black = V::le(y, b.shadowsThreshold);
@@ -356,7 +358,7 @@ void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::
         }
         out = V::select(white, fullScale, out);
         out = V::andNot(black, out);
-        V::storePixels(dst + 4 * i, neutralV, neutralU, out, alpha);
+        V::storePixelsInLaneOrder(dst + 4 * i, neutralV, neutralU, out, alpha);
     }
     scalarRowKernel(PixelMode::TonalPreview)(f, src + 4 * n, dst + 4 * n, count - n, counts);
 }
@@ -375,7 +377,7 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
     LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
-        V::loadPixels(src + 4 * i, v, u, luma, alpha);
+        V::loadPixelsInLaneOrder(src + 4 * i, v, u, luma, alpha);
         lumaCounts.add(luma);
         const F y = divideBy<V, kByReciprocal>(luma, scale);
         F inside;
@@ -386,7 +388,7 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
         } else {
             inside = V::le(y, low);
         }
-        V::storePixels(dst + 4 * i, neutralV, neutralU, V::bitAnd(inside, one), alpha);
+        V::storePixelsInLaneOrder(dst + 4 * i, neutralV, neutralU, V::bitAnd(inside, one), alpha);
     }
     scalarRowKernel(kMode)(f, src + 4 * n, dst + 4 * n, count - n, counts);
 }
@@ -410,13 +412,13 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         prefetchAhead<V>(src + 4 * i);
         F v, u, luma, alpha;
-        V::loadPixels(src + 4 * i, v, u, luma, alpha);
+        V::loadPixelsInLaneOrder(src + 4 * i, v, u, luma, alpha);
         lumaCounts.add(luma);
         if constexpr (kDither) {
             // One draw per pixel, in pixel order, as the scalar kernel makes them.
             float noise[V::kLanes];
             for (int j = 0; j < V::kLanes; ++j) {
-                noise[j] = signedNoise();
+                noise[V::laneOfPixel(j)] = signedNoise();
             }
             luma = V::add(luma, V::mul(V::load(noise), V::set1(kDitherAmplitude)));
         }
@@ -458,7 +460,7 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         const F vBlend = blend<V>(choice, vS, vMid, vH);
         const F uBlend = blend<V>(choice, uS, uMid, uH);
 
-        V::storePixels(dst + 4 * i, mixLanes<V>(vM, vBlend), mixLanes<V>(uM, uBlend), mixLanes<V>(lumaMaster, lumaBlend),
+        V::storePixelsInLaneOrder(dst + 4 * i, mixLanes<V>(vM, vBlend), mixLanes<V>(uM, uBlend), mixLanes<V>(lumaMaster, lumaBlend),
                        alpha);
     }
     scalarRowKernel(kDither ? PixelMode::DitheredCorrection : PixelMode::Correction)(f, src + 4 * n, dst + 4 * n,
