@@ -153,6 +153,10 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }
 
+// The float RGB host rows come from memory at a rate that the hardware prefetcher alone
+// does not keep up with; they are requested this far ahead of their use.
+inline constexpr int kPrefetchAheadBytes = 2048;
+
 // "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
 // alpha moves as a bit pattern. Both rows hold four floats per pixel and the pixels do not
 // mix, so they travel in the lanes' own order.
@@ -163,6 +167,9 @@ void floatRgbToWorking(const unsigned char* source, unsigned char* destination, 
     using C = bt601::Coefficients<double>;
     const std::int32_t n = vectorPixels<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        for (int offset = 0; offset < 16 * V::kLanes; offset += 64) {
+            V::prefetch(source + 16 * i + kPrefetchAheadBytes + offset);
+        }
         F c[4];
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
         D y[2], v[2], u[2];
