@@ -120,43 +120,66 @@ bool isNaN(const unsigned char* word) {
     return (bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0;
 }
 
+// The source pixels with a NaN among their colour samples (alpha is only copied).
+std::vector<bool> pixelsWithNaN(const std::vector<unsigned char>& pixels, PixelFormat format) {
+    const std::size_t count = pixels.size() / static_cast<std::size_t>(bytesPerPixel(format));
+    std::vector<bool> marked(count, false);
+    if (!isFloatFormat(format)) return marked;
+    const int alphaWord = alphaPlace(format).offset / 4;
+    for (std::size_t p = 0; p < count; ++p) {
+        for (int w = 0; w < 4; ++w) {
+            if (w != alphaWord && isNaN(&pixels[p * 16 + static_cast<std::size_t>(w) * 4])) marked[p] = true;
+        }
+    }
+    return marked;
+}
+
 // The vector kernels against the scalar ones: the same bits, except that a NaN is any NaN.
 // Arithmetic leaves the sign and payload of a NaN result open, and a compiler may swap the
-// operands of a commutative operation, which picks the other input's NaN; alpha is copied,
-// not computed, and must match exactly.
-bool sameComputedPixels(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
-                        PixelFormat format) {
-    if (expected.size() != actual.size()) return false;
-    if (!isFloatFormat(format)) return expected == actual;
+// operands of a commutative operation, which picks the other input's NaN. The fast power
+// reads the bits of its argument, so past a levels power such a NaN from a NaN sample turns
+// into finite values that differ as the payloads do: pixels whose source holds a NaN are
+// left out (they must still not crash or spill). Alpha is copied, not computed, and must
+// match exactly. Returns the offset of the first byte of the first sample that differs, or
+// npos.
+std::size_t firstComputedDifference(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
+                                    PixelFormat format, const std::vector<bool>& skipped) {
+    if (expected.size() != actual.size()) return 0;
+    const std::size_t pixelBytes = static_cast<std::size_t>(bytesPerPixel(format));
+    if (!isFloatFormat(format)) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i] != actual[i] && !skipped[i / pixelBytes]) return i;
+        }
+        return std::string::npos;
+    }
     const int alphaWord = alphaPlace(format).offset / 4;
     for (std::size_t i = 0; i < expected.size(); i += 4) {
         if (std::memcmp(&expected[i], &actual[i], 4) == 0) continue;
+        if (skipped[i / pixelBytes] && static_cast<int>((i / 4) % 4) != alphaWord) continue;
         const bool alpha = static_cast<int>((i / 4) % 4) == alphaWord;
-        if (alpha || !isNaN(&expected[i]) || !isNaN(&actual[i])) return false;
+        if (alpha || !isNaN(&expected[i]) || !isNaN(&actual[i])) return i;
     }
-    return true;
+    return std::string::npos;
 }
 
-// " at pixel P, bytes ...: expected ..., got ..." for the first pixel that differs.
-std::string firstDifference(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
-                            int pixelBytes) {
-    for (std::size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
-        if (expected[i] == actual[i]) continue;
-        const std::size_t pixel = i / static_cast<std::size_t>(pixelBytes);
-        std::string text = " at pixel " + std::to_string(pixel) + ": expected";
-        char hex[4];
-        for (int b = 0; b < pixelBytes; ++b) {
-            std::snprintf(hex, sizeof hex, " %02X", expected[pixel * pixelBytes + b]);
-            text += hex;
-        }
-        text += ", got";
-        for (int b = 0; b < pixelBytes; ++b) {
-            std::snprintf(hex, sizeof hex, " %02X", actual[pixel * pixelBytes + b]);
-            text += hex;
-        }
-        return text;
+// " at pixel P: expected ..., got ..." with the bytes of the pixel that holds byte `offset`.
+std::string describePixel(const std::vector<unsigned char>& expected, const std::vector<unsigned char>& actual,
+                          std::size_t offset, int pixelBytes) {
+    const std::size_t size = static_cast<std::size_t>(pixelBytes);
+    const std::size_t pixel = offset / size;
+    if ((pixel + 1) * size > expected.size() || (pixel + 1) * size > actual.size()) return " in size";
+    std::string text = " at pixel " + std::to_string(pixel) + ": expected";
+    char hex[4];
+    for (std::size_t b = 0; b < size; ++b) {
+        std::snprintf(hex, sizeof hex, " %02X", expected[pixel * size + b]);
+        text += hex;
     }
-    return " in size";
+    text += ", got";
+    for (std::size_t b = 0; b < size; ++b) {
+        std::snprintf(hex, sizeof hex, " %02X", actual[pixel * size + b]);
+        text += hex;
+    }
+    return text;
 }
 
 }  // namespace
@@ -196,6 +219,7 @@ std::string checkPixelProcessor(const std::uint8_t* data, std::size_t size) {
     // same bits in place as with separate buffers.
     std::vector<unsigned char> separate;
     HistogramBlock separateBlock{};
+    const std::vector<bool> nanPixels = pixelsWithNaN(input, sourceFormat);
     for (InstructionSet set : kAllInstructionSets) {
         if (!setInstructionSetOverride(set)) continue;
         const std::string name = instructionSetName(set);
@@ -226,9 +250,10 @@ std::string checkPixelProcessor(const std::uint8_t* data, std::size_t size) {
             separateBlock = block;
             continue;
         }
-        if (!sameComputedPixels(separate, pixels, destinationFormat)) {
+        const std::size_t difference = firstComputedDifference(separate, pixels, destinationFormat, nanPixels);
+        if (difference != std::string::npos) {
             return "the " + name + " kernels differ from the scalar ones" +
-                   firstDifference(separate, pixels, bytesPerPixel(destinationFormat));
+                   describePixel(separate, pixels, difference, bytesPerPixel(destinationFormat));
         }
         if (std::memcmp(&block, &separateBlock, sizeof separateBlock) != 0) {
             return "the " + name + " histogram differs from the scalar one";
