@@ -32,6 +32,9 @@ void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame&
         input = buffers.takeFrame(recipe.y4mInput->width, recipe.y4mInput->height, recipe.y4mInput->pixelFormat());
         unpackY4mPlanes(*recipe.y4mInput, source.y4mPlanes, input);
         buffers.give(source.y4mPlanes);
+    } else if (source.planesOffset >= 0) {
+        input = buffers.takeFrame(recipe.y4mInput->width, recipe.y4mInput->height, recipe.y4mInput->pixelFormat());
+        readY4mPlanesAt(*recipe.y4mInput, *recipe.planesInput, source.planesOffset, result.number, input);
     }
     if (input.format != recipe.renderIn) input = convertFrame(input, recipe.renderIn);
 

@@ -12,6 +12,7 @@
 #include "host/ovhost/buffer_pool.h"
 #include "host/ovhost/frame.h"
 #include "host/ovhost/frame_histogram.h"
+#include "host/ovhost/input_stream.h"
 #include "host/ovhost/module_session.h"
 #include "host/ovhost/y4m_stream.h"
 
@@ -20,6 +21,7 @@ namespace ovhost {
 // The same for every frame of a run.
 struct FrameRecipe {
     std::optional<Y4mStreamHeader> y4mInput;  // the stream that SourceFrame planes come from
+    const InputStream* planesInput = nullptr;   // where planes at an offset are read, positional
     OvFilter::PixelFormat renderIn = OvFilter::kFormat_bgra;    // what the module receives
     OvFilter::PixelFormat renderOut = OvFilter::kFormat_bgra;   // what the module writes
     OvFilter::PixelFormat fileFormat = OvFilter::kFormat_bgra;  // what the output file holds
@@ -28,10 +30,12 @@ struct FrameRecipe {
     bool digest = false;        // --hash
 };
 
-// A frame as read: a picture, or the planes of a Y4M frame as stored.
+// A frame as read: a picture, or the planes of a Y4M frame as stored, or where they are in a
+// positional input, for the thread that renders the frame to read them.
 struct SourceFrame {
-    Frame picture;                      // when y4mPlanes is empty
+    Frame picture;                      // without planes
     std::vector<std::uint8_t> y4mPlanes;
+    long long planesOffset = -1;        // instead of y4mPlanes, in the recipe's planesInput
     std::string frameParameters;        // of the Y4M frame header
 };
 
@@ -46,7 +50,7 @@ struct RenderedFrame {
 };
 
 // Throws an OvhostError as the single-threaded render would. The buffers of `source` go back
-// to `buffers`; the result's buffers come from there.
+// to `buffers`; the result's buffers come from there. `result.number` is the frame's number.
 void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame& source, BufferPool& buffers,
                  RenderedFrame& result);
 

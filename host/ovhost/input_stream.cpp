@@ -32,8 +32,14 @@ InputStream::InputStream(const std::string& path) : buffer_(new unsigned char[kB
     // A closed standard input is left to fail at its first read, as it would without the
     // pipe, which would otherwise take its place.
     struct stat opened {};
+    if (::fstat(fd_, &opened) != 0) return;
+    if (S_ISREG(opened.st_mode)) {
+        const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+        if (offset >= 0) fileOffset_ = static_cast<long long>(offset);
+        return;
+    }
     int ends[2];
-    if (::fstat(fd_, &opened) == 0 && !S_ISREG(opened.st_mode) && ::pipe2(ends, O_CLOEXEC) == 0) {
+    if (::pipe2(ends, O_CLOEXEC) == 0) {
         wakeRead_ = ends[0];
         wakeWrite_ = ends[1];
     }
@@ -68,7 +74,10 @@ std::size_t InputStream::readSome(unsigned char* out, std::size_t count) {
             // A hang-up or an error of the input shows in the read.
         }
         const ssize_t got = ::read(fd_, out, count);
-        if (got > 0) return static_cast<std::size_t>(got);
+        if (got > 0) {
+            if (fileOffset_ >= 0) fileOffset_ += got;
+            return static_cast<std::size_t>(got);
+        }
         if (got == 0) {
             ended_ = true;
             return 0;
@@ -122,6 +131,40 @@ std::size_t InputStream::peek(void* buffer, std::size_t count) {
     const std::size_t available = std::min(count, bufferEnd_ - bufferStart_);
     if (available > 0) std::memcpy(buffer, buffer_.get() + bufferStart_, available);
     return available;
+}
+
+std::size_t InputStream::skip(std::size_t count) {
+    std::size_t done = std::min(count, bufferEnd_ - bufferStart_);
+    bufferStart_ += done;
+    if (done == count || ended_) return done;
+    const long long available = std::max(0LL, currentSize() - fileOffset_);
+    const std::size_t passed = static_cast<std::size_t>(std::min<long long>(available, static_cast<long long>(count - done)));
+    if (::lseek(fd_, static_cast<off_t>(fileOffset_ + static_cast<long long>(passed)), SEEK_SET) < 0) {
+        fail(kExitInput, "cannot read " + displayName_ + ": " + std::strerror(errno));
+    }
+    fileOffset_ += static_cast<long long>(passed);
+    done += passed;
+    if (done < count) ended_ = true;
+    return done;
+}
+
+std::size_t InputStream::readAt(long long offset, void* buffer, std::size_t count) const {
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + static_cast<long long>(done)));
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(kExitInput, "cannot read " + displayName_ + ": " + std::strerror(errno));
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+long long InputStream::currentSize() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) fail(kExitInput, "cannot read " + displayName_ + ": " + std::strerror(errno));
+    return static_cast<long long>(info.st_size);
 }
 
 }  // namespace ovhost

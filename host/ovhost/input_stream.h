@@ -1,6 +1,8 @@
 // A file or standard input, read strictly in order, with a few bytes of look-ahead so that the
 // container can be told from its first bytes. Large reads go straight from the descriptor into
 // the caller's memory; small ones (the header lines) come from a buffer of the stream's own.
+// A regular file can also be passed over and read at any position, by any thread, so that
+// each worker reads the frame it renders.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +32,18 @@ public:
     // Looks at the first `count` bytes (count <= 16) without consuming them; returns how many exist.
     std::size_t peek(void* buffer, std::size_t count);
 
+    // A regular file (standard input too, when it is one), for the calls below.
+    bool positional() const { return fileOffset_ >= 0; }
+    // Where the byte that read() returns next is in the file.
+    long long position() const { return fileOffset_ - static_cast<long long>(bufferEnd_ - bufferStart_); }
+    // Like read() without the copy: passes over up to `count` bytes and returns how many.
+    std::size_t skip(std::size_t count);
+    // Up to `count` bytes at `offset`; fewer only at the end of the file. Leaves the stream where
+    // it is, and may run on any thread at the same time as the stream is read.
+    std::size_t readAt(long long offset, void* buffer, std::size_t count) const;
+    // The size of the file now: a file that is still being written grows while it is read.
+    long long currentSize() const;
+
     // May be called from any thread, at most once: a read that waits for a pipe or a terminal,
     // or any later one, ends with an input error instead of waiting on. A regular file never
     // keeps a read waiting, so its reads go on as before.
@@ -49,6 +63,7 @@ private:
     bool owned_ = true;
     std::string displayName_;
     long long fileSize_ = -1;
+    long long fileOffset_ = -1;  // of the descriptor, for a positional stream; -1 otherwise
     // Both ends of a pipe whose read end becomes readable on stopWaiting(); -1 for a regular file.
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

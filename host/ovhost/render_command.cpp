@@ -78,11 +78,16 @@ public:
     const Y4mReader* y4m() const { return y4m_.get(); }
     long long expectedFrames() const { return y4m_ ? y4m_->expectedFrameCount() : 1; }
 
-    // A Y4M frame comes as its planes, in a buffer from `buffers`.
+    // A Y4M frame comes as its planes, in a buffer from `buffers`, or from a regular file as
+    // where they are: the worker that renders the frame reads them, straight into the cache.
     bool next(SourceFrame& frame, BufferPool& buffers) {
         if (y4m_) {
-            frame.y4mPlanes = buffers.take(y4m_->header().planeBytes());
-            if (!y4m_->readPlanes(frame.y4mPlanes)) return false;
+            if (input_.positional()) {
+                if (!y4m_->skipPlanes(frame.planesOffset)) return false;
+            } else {
+                frame.y4mPlanes = buffers.take(y4m_->header().planeBytes());
+                if (!y4m_->readPlanes(frame.y4mPlanes)) return false;
+            }
             frame.frameParameters = y4m_->frameParameters();
             return true;
         }
@@ -141,7 +146,10 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     BufferPool buffers(2);
     SourceFrame next;
     source.next(next, buffers);
-    if (source.y4m()) {
+    if (next.planesOffset >= 0) {
+        readY4mPlanesAt(source.y4m()->header(), input, next.planesOffset, 1, next.picture);
+        next.planesOffset = -1;
+    } else if (source.y4m()) {
         unpackY4mPlanes(source.y4m()->header(), next.y4mPlanes, next.picture);
         buffers.give(next.y4mPlanes);
     }
@@ -153,6 +161,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     const int depth = source.bitDepth();
     FrameRecipe recipe;
     if (source.y4m()) recipe.y4mInput = source.y4m()->header();
+    if (input.positional()) recipe.planesInput = &input;
     recipe.fileFormat = outputContainer == Container::Png
                             ? (depth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra)
                             : (depth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya);

@@ -1,5 +1,6 @@
 #include "host/ovhost/y4m_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -117,7 +118,7 @@ Y4mReader::Y4mReader(InputStream& input) : input_(input) {
     if (input.fileSize() >= 0) expectedFrames_ = (input.fileSize() - headerBytes) / (frameBytes + 6);
 }
 
-bool Y4mReader::readPlanes(std::vector<unsigned char>& planes) {
+bool Y4mReader::readFrameHeader() {
     const std::string& name = input_.displayName();
     const std::string which = "frame " + std::to_string(framesRead_ + 1);
     char tag[5];
@@ -144,14 +145,29 @@ bool Y4mReader::readPlanes(std::vector<unsigned char>& planes) {
     }
     if (c < 0) fail(kExitInput, name + ": truncated Y4M stream: " + which + " is incomplete");
     if (c != '\n') fail(kExitInput, name + ": corrupt Y4M stream: bad header of " + which);
+    return true;
+}
 
-    planes.resize(header_.planeBytes());
-    const std::size_t payload = input_.read(planes.data(), planes.size());
-    if (payload < planes.size()) {
-        fail(kExitInput, name + ": truncated Y4M stream: " + which + " has " + std::to_string(payload) + " of " +
-                             std::to_string(planes.size()) + " bytes");
+void Y4mReader::checkPayload(std::size_t payload) {
+    if (payload < header_.planeBytes()) {
+        fail(kExitInput, input_.displayName() + ": truncated Y4M stream: frame " + std::to_string(framesRead_ + 1) +
+                             " has " + std::to_string(payload) + " of " + std::to_string(header_.planeBytes()) +
+                             " bytes");
     }
     ++framesRead_;
+}
+
+bool Y4mReader::readPlanes(std::vector<unsigned char>& planes) {
+    if (!readFrameHeader()) return false;
+    planes.resize(header_.planeBytes());
+    checkPayload(input_.read(planes.data(), planes.size()));
+    return true;
+}
+
+bool Y4mReader::skipPlanes(long long& planesOffset) {
+    if (!readFrameHeader()) return false;
+    planesOffset = input_.position();
+    checkPayload(input_.skip(header_.planeBytes()));
     return true;
 }
 
@@ -159,34 +175,76 @@ std::size_t Y4mStreamHeader::planeBytes() const {
     return 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(bitDepth / 8);
 }
 
-void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame) {
-    const OvFilter::PixelFormat format = header.pixelFormat();
-    if (frame.width != header.width || frame.height != header.height || frame.format != format ||
-        frame.bytes.size() != static_cast<std::size_t>(frame.rowBytes()) * static_cast<std::size_t>(frame.height)) {
-        frame = Frame(header.width, header.height, format);
-    }
-    const std::size_t planeSamples = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
-    const std::size_t planeBytes = planes.size() / 3;
-    const unsigned char* yPlane = planes.data();
-    const unsigned char* uPlane = yPlane + planeBytes;
-    const unsigned char* vPlane = uPlane + planeBytes;
-    unsigned char* out = frame.bytes.data();
-    // Memory order of a pixel is V, U, Y, A, each sample as wide as the stream's.
-    if (header.bitDepth == 8) {
+namespace {
+
+// `samples` pixels from the three planes' samples into `out`, in memory order V, U, Y, A, each
+// sample as wide as the stream's, alpha opaque.
+void unpackSamples(int bitDepth, const unsigned char* yPlane, const unsigned char* uPlane,
+                   const unsigned char* vPlane, std::size_t samples, unsigned char* out) {
+    if (bitDepth == 8) {
         // Whole pixels as little-endian words, a form the compiler turns into vector code.
-        for (std::size_t i = 0; i < planeSamples; ++i, out += 4) {
+        for (std::size_t i = 0; i < samples; ++i, out += 4) {
             const std::uint32_t pixel = std::uint32_t{vPlane[i]} | std::uint32_t{uPlane[i]} << 8 |
                                         std::uint32_t{yPlane[i]} << 16 | 0xFF000000u;
             std::memcpy(out, &pixel, 4);
         }
     } else {
-        for (std::size_t i = 0; i < planeSamples; ++i, out += 8) {
+        for (std::size_t i = 0; i < samples; ++i, out += 8) {
             std::memcpy(out + 0, vPlane + 2 * i, 2);
             std::memcpy(out + 2, uPlane + 2 * i, 2);
             std::memcpy(out + 4, yPlane + 2 * i, 2);
             out[6] = 0xFF;
             out[7] = 0xFF;
         }
+    }
+}
+
+void makeFrameFor(const Y4mStreamHeader& header, Frame& frame) {
+    const OvFilter::PixelFormat format = header.pixelFormat();
+    if (frame.width != header.width || frame.height != header.height || frame.format != format ||
+        frame.bytes.size() != static_cast<std::size_t>(frame.rowBytes()) * static_cast<std::size_t>(frame.height)) {
+        frame = Frame(header.width, header.height, format);
+    }
+}
+
+// The rows of a band of all three planes together: small enough for a core's own cache.
+constexpr std::size_t kBandBytes = 192 * 1024;
+
+}  // namespace
+
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame) {
+    makeFrameFor(header, frame);
+    const std::size_t planeSamples = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    const std::size_t planeBytes = planes.size() / 3;
+    const unsigned char* yPlane = planes.data();
+    unpackSamples(header.bitDepth, yPlane, yPlane + planeBytes, yPlane + 2 * planeBytes, planeSamples,
+                  frame.bytes.data());
+}
+
+void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
+                     long long frameNumber, Frame& frame) {
+    makeFrameFor(header, frame);
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    const std::size_t rowBytes = width * static_cast<std::size_t>(header.bitDepth / 8);
+    const std::size_t planeBytes = rowBytes * static_cast<std::size_t>(header.height);
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / (3 * rowBytes)));
+    // One band per thread, kept: a fresh one would cost page faults for every frame.
+    thread_local std::vector<unsigned char> band;
+    band.resize(3 * rowBytes * static_cast<std::size_t>(bandRows));
+    for (int row = 0; row < header.height; row += bandRows) {
+        const int rows = std::min(bandRows, header.height - row);
+        const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
+        for (std::size_t plane = 0; plane < 3; ++plane) {
+            const long long at = offset + static_cast<long long>(plane * planeBytes + rowBytes * static_cast<std::size_t>(row));
+            if (input.readAt(at, band.data() + plane * bytes, bytes) < bytes) {
+                const long long present = std::clamp(input.currentSize() - offset, 0LL, static_cast<long long>(3 * planeBytes));
+                fail(kExitInput, input.displayName() + ": truncated Y4M stream: frame " + std::to_string(frameNumber) +
+                                     " has " + std::to_string(present) + " of " + std::to_string(3 * planeBytes) +
+                                     " bytes");
+            }
+        }
+        unpackSamples(header.bitDepth, band.data(), band.data() + bytes, band.data() + 2 * bytes,
+                      width * static_cast<std::size_t>(rows), frame.row(row));
     }
 }
 

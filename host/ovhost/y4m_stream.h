@@ -32,6 +32,11 @@ struct Y4mStreamHeader {
 void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame);
 // `frame` is "vuya" or "Vuya"; `planes` is resized to hold it.
 void packY4mPlanes(const Frame& frame, std::vector<unsigned char>& planes);
+// unpackY4mPlanes() of the planes that Y4mReader::skipPlanes() passed over in `input`, frame
+// `frameNumber` of the stream, read a band of rows at a time, so that a band is unpacked while
+// it is still in the cache. May run on several threads at once.
+void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
+                     long long frameNumber, Frame& frame);
 
 inline constexpr char kY4mSignature[] = "YUV4MPEG2";
 
@@ -44,12 +49,21 @@ public:
     // Fills `planes` (resized to header().planeBytes()) with the planes of the next frame; false
     // at the clean end of the stream. Throws an input error for a damaged or truncated frame.
     bool readPlanes(std::vector<unsigned char>& planes);
+    // readPlanes() for a positional input, without reading the planes: `planesOffset` is where
+    // they are in the file, for readY4mPlanesAt(). Fails as readPlanes() does for a frame that the
+    // file holds only part of.
+    bool skipPlanes(long long& planesOffset);
     // The parameters after "FRAME" of the frame read last (usually empty).
     const std::string& frameParameters() const { return frameParameters_; }
     // The number of frames a regular file holds if every frame header is a bare "FRAME"; -1 for a pipe.
     long long expectedFrameCount() const { return expectedFrames_; }
 
 private:
+    // Reads the header of the next frame; false at the clean end of the stream.
+    bool readFrameHeader();
+    // `payload` of the planes of the frame whose header was read last were there.
+    void checkPayload(std::size_t payload);
+
     InputStream& input_;
     Y4mStreamHeader header_;
     std::string frameParameters_;
