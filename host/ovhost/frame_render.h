@@ -21,7 +21,7 @@ namespace ovhost {
 // The same for every frame of a run.
 struct FrameRecipe {
     std::optional<Y4mStreamHeader> y4mInput;  // the stream that SourceFrame planes come from
-    const InputStream* planesInput = nullptr;   // where planes at an offset are read, positional
+    const InputStream* planesInput = nullptr;   // positional: where SourceFrame planes at an offset are
     OvFilter::PixelFormat renderIn = OvFilter::kFormat_bgra;    // what the module receives
     OvFilter::PixelFormat renderOut = OvFilter::kFormat_bgra;   // what the module writes
     OvFilter::PixelFormat fileFormat = OvFilter::kFormat_bgra;  // what the output file holds

@@ -146,12 +146,16 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     BufferPool buffers(2);
     SourceFrame next;
     source.next(next, buffers);
-    if (next.planesOffset >= 0) {
-        readY4mPlanesAt(source.y4m()->header(), input, next.planesOffset, 1, next.picture);
-        next.planesOffset = -1;
-    } else if (source.y4m()) {
-        unpackY4mPlanes(source.y4m()->header(), next.y4mPlanes, next.picture);
-        buffers.give(next.y4mPlanes);
+    if (source.y4m()) {
+        const Y4mStreamHeader& header = source.y4m()->header();
+        next.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
+        if (next.planesOffset >= 0) {
+            readY4mPlanesAt(header, input, next.planesOffset, 1, next.picture);
+            next.planesOffset = -1;
+        } else {
+            unpackY4mPlanes(header, next.y4mPlanes, next.picture);
+            buffers.give(next.y4mPlanes);
+        }
     }
     const Frame& firstFrame = next.picture;  // until it is submitted
     const int width = firstFrame.width;

@@ -132,9 +132,4 @@ bool RenderPool::takeNext(RenderedFrame& frame) {
     return true;
 }
 
-bool RenderPool::failed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return firstFailure_ != 0;
-}
-
 }  // namespace ovhost

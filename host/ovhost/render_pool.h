@@ -37,7 +37,8 @@ public:
     // may take; with a single instance, one thread does both, taking each frame before it
     // submits the next.
     // Waits until there is room for one more frame; false, and no frame may be submitted, once
-    // a frame has failed or the run was cancelled.
+    // a frame has failed (frames after it are not rendered, and taking frames ends with that
+    // failure at the latest) or the run was cancelled.
     bool waitForRoom();
     void submit(SourceFrame frame);
     // No frame follows those submitted.
@@ -45,9 +46,6 @@ public:
     // The next frame in clip order, once rendered; false once every frame submitted before
     // endOfFrames() has been taken. Rethrows the failure of that frame.
     bool takeNext(RenderedFrame& frame);
-    // True once a frame has failed: frames after it are not rendered, and taking frames ends
-    // with that failure at the latest.
-    bool failed() const;
     // Ends every wait for room at once and for good, for a run that ends early.
     void cancel();
     // False with a single instance, which renders on the thread that submits.
@@ -74,7 +72,7 @@ private:
     std::size_t framesInFlight_;
     BufferPool& buffers_;
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable jobReady_;
     std::condition_variable outcomeReady_;
     std::condition_variable roomReady_;

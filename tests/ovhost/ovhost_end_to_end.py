@@ -151,12 +151,27 @@ def group_identity():
         check(out == [v for v in pixels for _ in range(3)], "greys changed")
     run_case("identity: png 8-bit grey comes back as the same greys in RGB", grey_png)
 
-    y4m_cases = [("y4m 8-bit, 3 frames", 8), ("y4m 16-bit, 3 frames", 16)]
-    for name, depth in y4m_cases:
-        def body(depth=depth):
-            source = video_range_y4m("in.y4m", 19, 11, depth, 3)
-            ovhost_ok("render", source, path("out.y4m"))
-            check(open(source, "rb").read() == open(path("out.y4m"), "rb").read(), "files differ")
+    y4m_cases = [
+        # name, depth, width, height, frames, through a pipe; a frame read from a file is read in
+        # bands of rows by the thread that renders it, 2048-sample rows in bands of 32 (8 bits)
+        # or 16 (16 bits) rows, so 70 rows end in a short band
+        ("y4m 8-bit, 3 frames", 8, 19, 11, 3, False),
+        ("y4m 16-bit, 3 frames", 16, 19, 11, 3, False),
+        ("y4m 8-bit, frames of several bands", 8, 2048, 70, 2, False),
+        ("y4m 16-bit, frames of several bands", 16, 2048, 70, 2, False),
+        ("y4m 16-bit, frames of several bands, through pipes", 16, 2048, 70, 2, True),
+    ]
+    for name, depth, width, height, frames, piped in y4m_cases:
+        def body(depth=depth, width=width, height=height, frames=frames, piped=piped):
+            source = video_range_y4m("in.y4m", width, height, depth, frames)
+            data = open(source, "rb").read()
+            if piped:
+                result = ovhost("render", "-", "-", "--jobs", "2", stdin=data)
+                check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                check(result.stdout == data, "the output differs")
+            else:
+                ovhost_ok("render", source, path("out.y4m"), "--jobs", "2")
+                check(data == open(path("out.y4m"), "rb").read(), "files differ")
         run_case("identity: " + name + " is byte for byte the same file", body)
 
     def y4m_below_black():
@@ -759,6 +774,51 @@ def group_jobs():
                 check(os.listdir(folder) == [], "--jobs %d left behind: %r" % (jobs, os.listdir(folder)))
         run_case("jobs: %s fails alike with --jobs %s, leaving no file" %
                  (name, ", ".join(str(j) for j in JOB_COUNTS)), body)
+
+    def output_fails_while_input_waits():
+        # Frames of 64 x 64 are written as they come, so the first one already meets the full
+        # device, while the reading thread waits for a fourth frame that never comes.
+        clip = open(video_range_y4m("waiting.y4m", 64, 64, 8, 3), "rb").read()
+        with open("/dev/full", "wb") as full:
+            run = subprocess.Popen([OVHOST, "render", "-", "-", "--jobs", "4"], stdin=subprocess.PIPE,
+                                   stdout=full, stderr=subprocess.PIPE)
+        try:
+            run.stdin.write(clip)
+            run.stdin.flush()
+            try:
+                run.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                run.kill()
+                raise CaseFailure("still running 30 s after the write failed, its input still open")
+        finally:
+            try:
+                run.stdin.close()
+            except BrokenPipeError:
+                pass
+        lines = run.stderr.read().decode().splitlines()
+        run.stderr.close()
+        check(run.returncode == 4, "exit %d: %r" % (run.returncode, lines))
+        check(lines == ["ovhost: cannot write standard output: No space left on device"], "stderr %r" % lines)
+    run_case("jobs: a write that fails ends the run while the reading thread waits for input",
+             output_fails_while_input_waits)
+
+    def beyond_two_gib():
+        # One good frame, then nothing but a hole up to 2.5 GiB: the file must open in the
+        # 32-bit program, and the second frame, all zeros, is the failure.
+        clip = path("beyond-2gib.y4m")
+        with open(clip, "wb") as f:
+            f.write(open(video_range_y4m("one.y4m", 8, 4, 8, 1), "rb").read())
+            f.truncate(5 << 29)
+        try:
+            result = ovhost("render", clip, path("beyond.y4m"), "--jobs", "2")
+        finally:
+            os.remove(clip)
+        lines = result.stderr.decode().splitlines()
+        check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
+        check(len(lines) == 1 and "corrupt Y4M stream: frame 2 does not start with FRAME" in lines[0],
+              "stderr %r" % lines)
+        check(not os.path.exists(path("beyond.y4m")), "an output was left")
+    run_case("jobs: a clip file beyond 2 GiB is read", beyond_two_gib)
 
 
 GROUPS = {
