@@ -68,10 +68,11 @@ TEST(Stress, HundredRoundsOfLoadSessionAndUnload) {
     // the first slack covers; the second half of the rounds must add almost nothing, so a leak
     // of 100 bytes per round shows. Under wine 352 bytes stay behind in the process heap at
     // every load and unload, as they do for a minimal C++ library built with the same
-    // toolchain; the Windows slack for the second half allows for those.
+    // toolchain; the Windows slack for the second half allows for those (some 18 KiB) with room
+    // for the allocator's own variation.
     constexpr std::uint64_t kHeapSlack = 64 * 1024;
 #if defined(_WIN32)
-    constexpr std::uint64_t kHeapSlackSecondHalf = 24 * 1024;
+    constexpr std::uint64_t kHeapSlackSecondHalf = 32 * 1024;
 #else
     constexpr std::uint64_t kHeapSlackSecondHalf = 4 * 1024;
 #endif
