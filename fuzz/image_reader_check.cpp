@@ -56,10 +56,11 @@ std::string checkFrame(const ovhost::Frame& frame, OvFilter::PixelFormat eightBi
     return {};
 }
 
+// Runs `read` on the file at `path`: empty when it returned nothing wrong or the input was
+// refused as ovhost refuses bad input (`refused` tells which), else what went wrong.
 template <typename Read>
-std::string guarded(const std::uint8_t* data, std::size_t size, Read read) {
-    const std::string path = memoryFile().holding(data, size);
-    if (path.empty()) return "the in-memory file could not be written";
+std::string guardedPath(const std::string& path, Read read, bool& refused) {
+    refused = false;
     try {
         ovhost::InputStream input(path);
         return read(input);
@@ -67,12 +68,21 @@ std::string guarded(const std::uint8_t* data, std::size_t size, Read read) {
         if (error.code() != ovhost::kExitInput && error.code() != ovhost::kExitMemory) {
             return std::string("an error other than an input error: ") + error.what();
         }
-        return {};
     } catch (const std::bad_alloc&) {
-        return {};  // ovhost reports an allocation failure as a frame that does not fit in memory
+        // ovhost reports an allocation failure as a frame that does not fit in memory.
     } catch (const std::exception& error) {
         return std::string("an unexpected exception: ") + error.what();
     }
+    refused = true;
+    return {};
+}
+
+template <typename Read>
+std::string guarded(const std::uint8_t* data, std::size_t size, Read read) {
+    const std::string path = memoryFile().holding(data, size);
+    if (path.empty()) return "the in-memory file could not be written";
+    bool refused = false;
+    return guardedPath(path, read, refused);
 }
 
 }  // namespace
@@ -84,22 +94,61 @@ std::string checkPngReader(const std::uint8_t* data, std::size_t size) {
     });
 }
 
-std::string checkY4mReader(const std::uint8_t* data, std::size_t size) {
-    return guarded(data, size, [](ovhost::InputStream& input) -> std::string {
+namespace {
+
+// Every frame of a Y4M stream, read one way or the other: in order with readPlanes(), or as
+// ovhost's workers read a regular file, passed over with skipPlanes() and read at the planes'
+// offsets with readY4mPlanesAt().
+struct Y4mReading {
+    std::vector<std::vector<std::uint8_t>> frames;
+    bool refused = false;  // an input error (or an allocation failure) ended the reading
+    std::string problem;
+};
+
+Y4mReading readY4m(const std::string& path, bool positional) {
+    Y4mReading reading;
+    reading.problem = guardedPath(path, [&](ovhost::InputStream& input) -> std::string {
         ovhost::Y4mReader reader(input);
         std::vector<unsigned char> planes;
         ovhost::Frame frame;
-        for (int n = 0; n < 64 && reader.readPlanes(planes); ++n) {
-            if (planes.size() != reader.header().planeBytes()) return "planes of another size than the header's";
-            ovhost::unpackY4mPlanes(reader.header(), planes, frame);
+        if (positional && !input.positional()) return "an in-memory file that is not positional";
+        for (int n = 0; n < 64; ++n) {
+            if (positional) {
+                long long offset = 0;
+                if (!reader.skipPlanes(offset)) break;
+                ovhost::readY4mPlanesAt(reader.header(), input, offset, n + 1, frame);
+            } else {
+                if (!reader.readPlanes(planes)) break;
+                if (planes.size() != reader.header().planeBytes()) return "planes of another size than the header's";
+                ovhost::unpackY4mPlanes(reader.header(), planes, frame);
+            }
             const std::string problem = checkFrame(frame, OvFilter::kFormat_vuya, OvFilter::kFormat_Vuya);
             if (!problem.empty()) return problem;
             if (frame.width != reader.header().width || frame.height != reader.header().height) {
                 return "a frame of another size than the header's";
             }
+            reading.frames.push_back(frame.bytes);
         }
         return {};
-    });
+    }, reading.refused);
+    return reading;
+}
+
+}  // namespace
+
+std::string checkY4mReader(const std::uint8_t* data, std::size_t size) {
+    const std::string path = memoryFile().holding(data, size);
+    if (path.empty()) return "the in-memory file could not be written";
+    const Y4mReading sequential = readY4m(path, false);
+    if (!sequential.problem.empty()) return "reading in order: " + sequential.problem;
+    const Y4mReading positional = readY4m(path, true);
+    if (!positional.problem.empty()) return "reading at offsets: " + positional.problem;
+    if (positional.frames != sequential.frames || positional.refused != sequential.refused) {
+        return "reading at offsets gives other frames than reading in order (" +
+               std::to_string(positional.frames.size()) + " and " + std::to_string(sequential.frames.size()) +
+               " frames" + (positional.refused ? ", refused" : "") + (sequential.refused ? ", refused" : "") + ")";
+    }
+    return {};
 }
 
 }  // namespace ovfx::fuzz
