@@ -1,7 +1,9 @@
 // ovhost's PNG and Y4M readers with any file: a damaged, truncated or oversized file must end
 // in ovhost's input error (or, for a frame too large for memory, an allocation failure that
 // ovhost reports as such), never in a crash or an access outside a buffer; a file that is read
-// must give frames of the documented format and size.
+// must give frames of the documented format and size, and a Y4M stream read at the planes'
+// offsets (as ovhost's workers read a file) the same frames, or the same refusal, as one read
+// in order.
 #pragma once
 
 #include <cstddef>
