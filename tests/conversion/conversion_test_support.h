@@ -11,6 +11,7 @@
 
 #include "conversion/pixel_conversion.h"
 #include "renderer/pixel_format.h"
+#include "tests/common/float_bits.h"
 
 namespace ovfx::conversion::testing {
 
@@ -47,17 +48,8 @@ inline const std::vector<HostFormat>& allHostFormats() {
 
 inline std::string formatName(const ::testing::TestParamInfo<HostFormat>& info) { return info.param.name; }
 
-inline std::uint32_t bitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-inline float floatOfBits(std::uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+using ovfx::test_bits::bitsOf;
+using ovfx::test_bits::floatOfBits;
 
 // Writes one sample of a host pixel buffer; floats take the value's bit pattern.
 inline void putSample(std::vector<unsigned char>& buffer, const HostFormat& format, std::size_t pixel, int channel,

@@ -14,6 +14,7 @@
 #include "host/module_loader.h"
 #include "host/session.h"
 #include "host/test_host.h"
+#include "tests/common/float_bits.h"
 
 namespace ovfx::test {
 
@@ -76,16 +77,6 @@ std::string differingBytes(const T& expected, const T& actual) {
     return differingBytes(bytesOf(expected), bytesOf(actual));
 }
 
-inline std::uint32_t bitsOf(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-inline std::uint64_t bitsOf(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using ovfx::test_bits::bitsOf;
 
 }  // namespace ovfx::test

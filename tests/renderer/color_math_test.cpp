@@ -8,7 +8,7 @@
 
 using namespace OvFilter;
 using ovfx_test::bitsOf;
-using ovfx_test::floatOf;
+using ovfx_test::floatOfBits;
 
 namespace {
 

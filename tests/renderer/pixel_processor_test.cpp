@@ -11,7 +11,7 @@
 
 using namespace OvFilter;
 using ovfx_test::bitsOf;
-using ovfx_test::floatOf;
+using ovfx_test::floatOfBits;
 using ovfx_test::Pixel;
 using ovfx_test::VuyaFrame;
 
@@ -522,7 +522,7 @@ TEST(Frame, NothingProcessed) {
         SCOPED_TRACE(c.name);
         VuyaFrame src = busyFrame(4, 3);
         VuyaFrame dst(4, 3);
-        std::fill(dst.data.begin(), dst.data.end(), floatOf(0x7FA5A5A5u));
+        std::fill(dst.data.begin(), dst.data.end(), floatOfBits(0x7FA5A5A5u));
         const std::vector<float> before = dst.data;
         for (PixelFormat format : {kFormat_VUya, kFormat_bgra}) {
             JobSetup run;

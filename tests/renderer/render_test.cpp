@@ -8,7 +8,7 @@
 
 using namespace OvFilter;
 using ovfx_test::bitsOf;
-using ovfx_test::floatOf;
+using ovfx_test::floatOfBits;
 using ovfx_test::Pixel;
 using ovfx_test::VuyaFrame;
 

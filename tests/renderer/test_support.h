@@ -7,19 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/float_bits.h"
+
 namespace ovfx_test {
 
-inline std::uint32_t bitsOf(float x) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-inline float floatOf(std::uint32_t bits) {
-    float x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
+using ovfx::test_bits::bitsOf;
+using ovfx::test_bits::floatOfBits;
 
 // Compares bit patterns, so NaN payloads and the sign of zero count.
 #define EXPECT_SAME_BITS(expected, actual)                                                            \

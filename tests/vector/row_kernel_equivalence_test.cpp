@@ -229,8 +229,8 @@ TEST(RowKernelEquivalence, EveryModeSettingsAndWidth) {
 // NaN, negatives and values from 255 up are clamped; every lane position is tried.
 TEST(RowKernelEquivalence, HistogramBinsOfEveryLane) {
     const float lumas[] = {0.5f,  1.5f / 255.0f, 2.5f / 255.0f, 0.5f / 255.0f, -0.1f,         1.2f,
-                           -0.0f, 255.5f / 255.0f, 254.5f / 255.0f, ovfx_vector_test::floatOf(0x7FC00000u),
-                           1e-45f, 8388608.0f, ovfx_vector_test::floatOf(0xFF800000u), 0.99999994f};
+                           -0.0f, 255.5f / 255.0f, 254.5f / 255.0f, ovfx_vector_test::floatOfBits(0x7FC00000u),
+                           1e-45f, 8388608.0f, ovfx_vector_test::floatOfBits(0xFF800000u), 0.99999994f};
     const PreparedFrame frame = prepareFrame(settingsOf(kSettingsCases[0]));
     constexpr std::int32_t kWidth = 16;
     for (float luma : lumas) {

@@ -12,25 +12,22 @@
 #include <gtest/gtest.h>
 
 #include "renderer/instruction_set.h"
+#include "tests/common/float_bits.h"
 
 namespace ovfx_vector_test {
 
-inline float floatOf(std::uint32_t bits) {
-    float x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
+using ovfx::test_bits::floatOfBits;
 
 // NaNs of both signs, with and without payload, a signalling NaN and the infinities.
 inline std::vector<float> nonFiniteValues() {
-    return {floatOf(0x7FC00000u), floatOf(0xFFC00000u), floatOf(0x7FC12345u), floatOf(0x7F800001u),
-            floatOf(0x7F800000u), floatOf(0xFF800000u)};
+    return {floatOfBits(0x7FC00000u), floatOfBits(0xFFC00000u), floatOfBits(0x7FC12345u), floatOfBits(0x7F800001u),
+            floatOfBits(0x7F800000u), floatOfBits(0xFF800000u)};
 }
 
 // Both zeros, denormals, the largest floats, values at the 2^23 boundary of the rounding
 // helpers and the half-way lumas of the histogram bins.
 inline std::vector<float> finiteSpecialValues() {
-    return {0.0f,           -0.0f,          1e-40f,          -1e-40f,       floatOf(0x7F7FFFFFu), floatOf(0xFF7FFFFFu),
+    return {0.0f,           -0.0f,          1e-40f,          -1e-40f,       floatOfBits(0x7F7FFFFFu), floatOfBits(0xFF7FFFFFu),
             1e30f,          -1e30f,         8388608.0f,      8388607.5f,    -8388607.5f,          0.5f / 255.0f,
             1.5f / 255.0f,  2.5f / 255.0f,  254.5f / 255.0f, 0.5f,          1.0f,                 1.2f,
             -0.1f,          -1.0f,          2.0f,            0.25f};
@@ -78,7 +75,7 @@ public:
         return std::uniform_real_distribution<float>(-0.3f, 1.3f)(engine_) * fullScale;
     }
     // Any 32-bit pattern, NaN payloads included.
-    float anyBits() { return floatOf(engine_()); }
+    float anyBits() { return floatOfBits(engine_()); }
     std::uint8_t byte() { return static_cast<std::uint8_t>(engine_()); }
 
 private:
