@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs every fuzzer for FUZZ_SECONDS (default 60) each, two at a
 # time, growing the corpora in build/fuzz/fuzz-corpus. A finding lands in
-# build/fuzz/fuzz-artifacts/<fuzzer>/; commit it under fuzz/regressions/<fuzzer>/ with its fix.
+# build/fuzz/fuzz-artifacts/<fuzzer>/; commit it under fuzz/regressions/<fuzzer>/ with its fix,
+# where every normal build replays it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +16,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run() {
   local name=$1
+  # The kept findings are replayed by the normal builds' robustness_fuzz_regressions test.
   local inputs=("$build/fuzz-corpus/$name" "$build/fuzz-seeds/$name")
-  [ -d "fuzz/regressions/$name" ] && inputs+=("fuzz/regressions/$name")
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
   "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/$name/" "${inputs[@]}" >"$build/fuzz-$name.log" 2>&1
