@@ -88,6 +88,7 @@ __asm__(
     "  pushfl\n"
     "  popl %edx\n"
     "  movl %edx, 68(%ecx)\n"
+    "  cld\n"
     "  addl $28, %esp\n"
     "  addl 72(%ecx), %esp\n"
     "  popl %edi\n"

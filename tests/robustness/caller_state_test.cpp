@@ -180,5 +180,85 @@ TEST_F(CallerStateTest, RegistersStackFlagsAndLocaleComeBackAfterEveryCommand) {
     std::setlocale(LC_ALL, localeBefore.c_str());
 }
 
+// ----- the checked entry itself -----
+
+// Entry points that break one rule each, to show that the checked entry notices.
+#if defined(_WIN32)
+#define OVFX_TEST_SYMBOL(name) "_" #name
+#else
+#define OVFX_TEST_SYMBOL(name) #name
+#endif
+#define OVFX_BREAKING_ENTRY(name, body) \
+    ".globl " OVFX_TEST_SYMBOL(name) "\n" OVFX_TEST_SYMBOL(name) ":\n" body "  xorl %eax, %eax\n  ret\n"
+
+extern "C" {
+std::int32_t OVFX_CDECL ovfxTestClobbersEbx(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*);
+std::int32_t OVFX_CDECL ovfxTestClobbersEsi(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*);
+std::int32_t OVFX_CDECL ovfxTestClobbersEdi(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*);
+std::int32_t OVFX_CDECL ovfxTestClobbersEbp(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*);
+std::int32_t OVFX_CDECL ovfxTestSetsDirection(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*);
+}
+__asm__(".text\n"
+        OVFX_BREAKING_ENTRY(ovfxTestClobbersEbx, "  movl $0x12345678, %ebx\n")
+        OVFX_BREAKING_ENTRY(ovfxTestClobbersEsi, "  movl $0x12345678, %esi\n")
+        OVFX_BREAKING_ENTRY(ovfxTestClobbersEdi, "  movl $0x12345678, %edi\n")
+        OVFX_BREAKING_ENTRY(ovfxTestClobbersEbp, "  movl $0x12345678, %ebp\n")
+        OVFX_BREAKING_ENTRY(ovfxTestSetsDirection, "  std\n"));
+
+std::int32_t OVFX_CDECL changesRounding(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*) {
+    writeFpControl({0x1F80 | kMxcsrRoundUp, readFpControl().x87});
+    return 0;
+}
+
+std::int32_t OVFX_CDECL changesPrecision(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*) {
+    writeFpControl({readFpControl().mxcsr, static_cast<std::uint16_t>(0x007F | kX87Precision24)});
+    return 0;
+}
+
+std::int32_t OVFX_CDECL changesLocale(std::int32_t, InputRecord*, OutputRecord*, ParamRecord**, ImageRecord*, void*) {
+    // "C" when the test switched to another locale, else any other that the platform has.
+    if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr || std::string(std::setlocale(LC_ALL, nullptr)) == "C") {
+        std::setlocale(LC_ALL, "");
+    }
+    return 0;
+}
+
+TEST(CheckedEntry, NoticesEveryBrokenRule) {
+    struct Breaking {
+        const char* name;
+        host::EntryPoint entry;
+        const char* reported;
+    };
+    const Breaking entries[] = {
+        {"ebx changed", &ovfxTestClobbersEbx, "ebx"},
+        {"esi changed", &ovfxTestClobbersEsi, "esi"},
+        {"edi changed", &ovfxTestClobbersEdi, "edi"},
+        {"ebp changed", &ovfxTestClobbersEbp, "ebp"},
+        {"direction flag left set", &ovfxTestSetsDirection, "direction flag"},
+        {"rounding mode changed", &changesRounding, "MXCSR"},
+        {"x87 precision changed", &changesPrecision, "x87 control word"},
+    };
+    for (const Breaking& b : entries) {
+        SCOPED_TRACE(b.name);
+        CallerStateCheck check;
+        const CheckedEntryBinding previous = bindCheckedEntry(b.entry, &check);
+        checkedMain(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+        bindCheckedEntry(previous.module, previous.check);
+        ASSERT_EQ(check.problems.size(), 1u) << check.describe();
+        EXPECT_NE(check.problems[0].find(b.reported), std::string::npos) << check.problems[0];
+    }
+    // The locale check, where the platform has a second locale to switch to.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    CallerStateCheck check;
+    const CheckedEntryBinding previous = bindCheckedEntry(&changesLocale, &check);
+    checkedMain(0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    bindCheckedEntry(previous.module, previous.check);
+    const bool changed = std::string(std::setlocale(LC_ALL, nullptr)) != before;
+    std::setlocale(LC_ALL, before.c_str());
+    if (changed) {
+        EXPECT_FALSE(check.problems.empty()) << "a changed locale went unnoticed";
+    }
+}
+
 }  // namespace
 }  // namespace ovfx::test
