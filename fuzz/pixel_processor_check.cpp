@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "entry/pixel_formats.h"
 #include "renderer/color_corrector_three_way_filter_renderer.h"
 #include "renderer/histogram_block.h"
 #include "renderer/image_descriptor.h"
@@ -17,20 +18,7 @@ using namespace OvFilter;
 
 namespace {
 
-const PixelFormat kFormats[9] = {kFormat_vuya, kFormat_Vuya, kFormat_VUya, kFormat_bgra, kFormat_Bgra,
-                                 kFormat_BGra, kFormat_argb, kFormat_Argb, kFormat_ARgb};
-
-int bytesPerPixel(PixelFormat format) {
-    switch (format) {
-        case kFormat_vuya:
-        case kFormat_bgra:
-        case kFormat_argb: return 4;
-        case kFormat_Vuya:
-        case kFormat_Bgra:
-        case kFormat_Argb: return 8;
-        default: return 16;
-    }
-}
+const auto& kFormats = kRegisteredPixelFormats;
 
 // Where alpha lies in a pixel, and how wide it is.
 struct AlphaPlace {

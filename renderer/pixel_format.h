@@ -25,6 +25,14 @@ inline constexpr PixelFormat kFormat_argb = fourCharCode("argb");
 inline constexpr PixelFormat kFormat_Argb = fourCharCode("Argb");
 inline constexpr PixelFormat kFormat_ARgb = fourCharCode("ARgb");
 
+// Four channels of 1, 2 or 4 bytes, after the case of the code's first two letters.
+constexpr int bytesPerPixel(PixelFormat format) {
+    const auto isCapital = [](PixelFormat c) { return c >= 'A' && c <= 'Z'; };
+    const int capitals = (isCapital(format & 0xFF) ? 1 : 0) + (isCapital((format >> 8) & 0xFF) ? 1 : 0);
+    return 4 << capitals;
+}
+
+static_assert(bytesPerPixel(kFormat_bgra) == 4 && bytesPerPixel(kFormat_Vuya) == 8 && bytesPerPixel(kFormat_ARgb) == 16);
 static_assert(kFormat_bgra == 0x61726762);
 static_assert(kFormat_VUya == 0x61795556);
 static_assert(kFormat_ARgb == 0x62675241);

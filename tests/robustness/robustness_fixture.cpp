@@ -22,21 +22,6 @@ std::size_t strayModuleHandles(host::TestHost& host) {
     return stray;
 }
 
-const PixelFormat kRegisteredFormats[9] = {kFormat_vuya, kFormat_Vuya, kFormat_VUya, kFormat_bgra, kFormat_Bgra,
-                                           kFormat_BGra, kFormat_argb, kFormat_Argb, kFormat_ARgb};
-
-int bytesPerPixel(PixelFormat format) {
-    switch (format) {
-        case kFormat_vuya:
-        case kFormat_bgra:
-        case kFormat_argb: return 4;
-        case kFormat_Vuya:
-        case kFormat_Bgra:
-        case kFormat_Argb: return 8;
-        default: return 16;
-    }
-}
-
 std::string formatName(PixelFormat format) {
     std::string name(4, ' ');
     for (int i = 0; i < 4; ++i) name[i] = static_cast<char>((format >> (8 * i)) & 0xFF);

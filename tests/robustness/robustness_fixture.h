@@ -14,6 +14,7 @@
 #include "host/module_loader.h"
 #include "host/session.h"
 #include "host/test_host.h"
+#include "entry/pixel_formats.h"
 #include "renderer/pixel_format.h"
 #include "tests/robustness/caller_state.h"
 #include "tests/robustness/fault_injection.h"
@@ -45,11 +46,10 @@ private:
 // end of a session there must be none.
 std::size_t strayModuleHandles(host::TestHost& host);
 
-// 4, 8 or 16 bytes per pixel for the nine registered formats.
-int bytesPerPixel(OvFilter::PixelFormat format);
+using OvFilter::bytesPerPixel;
 
 // The nine registered formats in their order of registration.
-extern const OvFilter::PixelFormat kRegisteredFormats[9];
+inline constexpr const auto& kRegisteredFormats = kRegisteredPixelFormats;
 std::string formatName(OvFilter::PixelFormat format);
 
 // A frame's pixels in host memory, with room before and after for sentinels, a row stride
