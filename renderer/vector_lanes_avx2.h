@@ -88,14 +88,7 @@ struct Avx2Lanes {
         const F r1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 4)), _mm_loadu_ps(p + 20), 1);
         const F r2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 8)), _mm_loadu_ps(p + 24), 1);
         const F r3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + 12)), _mm_loadu_ps(p + 28), 1);
-        const F t0 = _mm256_unpacklo_ps(r0, r1);
-        const F t1 = _mm256_unpackhi_ps(r0, r1);
-        const F t2 = _mm256_unpacklo_ps(r2, r3);
-        const F t3 = _mm256_unpackhi_ps(r2, r3);
-        c0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-        c1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-        c2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-        c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        transposeInHalves(r0, r1, r2, r3, c0, c1, c2, c3);
     }
 
     // The same split with whole 256-bit loads, at the price of the pixel order: lanes 0..3
@@ -116,14 +109,8 @@ struct Avx2Lanes {
     }
 
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
-        const F t0 = _mm256_unpacklo_ps(c0, c1);
-        const F t1 = _mm256_unpackhi_ps(c0, c1);
-        const F t2 = _mm256_unpacklo_ps(c2, c3);
-        const F t3 = _mm256_unpackhi_ps(c2, c3);
-        const F r0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-        const F r1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-        const F r2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-        const F r3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        F r0, r1, r2, r3;
+        transposeInHalves(c0, c1, c2, c3, r0, r1, r2, r3);
         _mm_storeu_ps(p, _mm256_castps256_ps128(r0));
         _mm_storeu_ps(p + 4, _mm256_castps256_ps128(r1));
         _mm_storeu_ps(p + 8, _mm256_castps256_ps128(r2));
