@@ -7,6 +7,7 @@
 
 #include "conversion/pixel_conversion.h"
 #include "renderer/instruction_set.h"
+#include "renderer/round_to_nearest_scope.h"
 #include "renderer/row_kernels.h"
 
 namespace OvFilter {
@@ -237,6 +238,7 @@ RowKernel scalarRowKernel(PixelMode mode) {
 }
 
 void processPixels(RenderJob& job) {
+    const RoundToNearestScope roundToNearest;
     const PreparedFrame frame = prepareFrame(*job.settings);
     PixelMode mode = selectPixelMode(job);
     if (mode == PixelMode::Correction && levelsMayDither(frame) && isDitherFormat(job.srcFormat)) {

@@ -55,7 +55,8 @@ PreparedFrame prepareFrame(const CorrectionSettings& settings);
 
 // Processes `count` pixels of one working-format row. `src` and `dst` may be the same
 // row; every pixel is read completely before it is written. One luma count per pixel
-// goes to `counts`.
+// goes to `counts`. The vector kernels expect the MXCSR to round to nearest, as it does
+// within processPixels.
 using RowKernel = void (*)(const PreparedFrame& frame, const float* src, float* dst, std::int32_t count,
                            std::uint32_t* counts);
 

@@ -47,9 +47,12 @@ struct Avx2Lanes {
     // Asks for the cache line at p ahead of its use; never faults.
     static void prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
     static bool any(F mask) { return _mm256_movemask_ps(mask) != 0; }
+    static bool all(F mask) { return _mm256_movemask_ps(mask) == (1 << kLanes) - 1; }
 
     // Truncation; NaN and values outside the 32-bit range give INT32_MIN.
     static I truncate(F x) { return _mm256_cvttps_epi32(x); }
+    // Rounding in the MXCSR's mode: to nearest, ties to even, inside processPixels.
+    static I roundToInt(F x) { return _mm256_cvtps_epi32(x); }
     static F toFloat(I x) { return _mm256_cvtepi32_ps(x); }
     static I bitsOf(F x) { return _mm256_castps_si256(x); }
     static F fromBits(I x) { return _mm256_castsi256_ps(x); }

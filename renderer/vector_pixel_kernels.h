@@ -142,21 +142,41 @@ struct BlendChoice {
     bool ramps;
 };
 
+// Tests 1 and 2 of tonalBlend: the lanes that take the shadows value.
+template <class V>
+inline typename V::F shadowsTest(const BreakpointLanes<V>& b, typename V::F y) {
+    typename V::F shadows = V::le(y, b.shadowsThreshold);
+    if (b.shadowsHardEdge) {
+        shadows = V::bitOr(shadows, V::le(y, b.shadowsUpperLimit));
+    }
+    return shadows;
+}
+
+// Tests 3 and 4, for the lanes that tests 1 and 2 leave.
+template <class V>
+inline typename V::F highlightsTest(const BreakpointLanes<V>& b, typename V::F y) {
+    typename V::F highlights = V::ge(y, b.highlightsThreshold);
+    if (b.highlightsHardEdge) {
+        highlights = V::bitOr(highlights, V::ge(y, b.highlightsLowerLimit));
+    }
+    return highlights;
+}
+
+// Test 5, for the lanes that tests 1 to 4 leave.
+template <class V>
+inline typename V::F midtonesTest(const BreakpointLanes<V>& b, typename V::F y) {
+    return V::bitAnd(V::lt(b.shadowsUpperLimit, y), V::lt(y, b.highlightsLowerLimit));
+}
+
 template <class V>
 inline BlendChoice<V> blendChoice(const BreakpointLanes<V>& b, typename V::F y) {
     using F = typename V::F;
     BlendChoice<V> c;
-    F shadows = V::le(y, b.shadowsThreshold);
-    if (b.shadowsHardEdge) {
-        shadows = V::bitOr(shadows, V::le(y, b.shadowsUpperLimit));
-    }
-    F highlights = V::ge(y, b.highlightsThreshold);
-    if (b.highlightsHardEdge) {
-        highlights = V::bitOr(highlights, V::ge(y, b.highlightsLowerLimit));
-    }
+    const F shadows = shadowsTest<V>(b, y);
+    const F highlights = highlightsTest<V>(b, y);
     c.shadows = shadows;
     c.highlights = V::andNot(shadows, highlights);
-    const F midtones = V::bitAnd(V::lt(b.shadowsUpperLimit, y), V::lt(y, b.highlightsLowerLimit));
+    const F midtones = midtonesTest<V>(b, y);
     const F decided = V::bitOr(V::bitOr(shadows, highlights), midtones);
     c.shadowsRamp = V::andNot(decided, V::bitAnd(V::lt(b.shadowsThreshold, y), V::lt(y, b.shadowsUpperLimit)));
     c.highlightsRamp = V::andNot(V::bitOr(decided, c.shadowsRamp), V::gt(y, b.highlightsLowerLimit));
@@ -223,18 +243,11 @@ inline typename V::F mixLanes(typename V::F master, typename V::F blended) {
 }
 
 // histogramBin of each lane: Y x 255, NaN and values up to 0 to bin 0, 255 and above to
-// bin 255, otherwise rounded to nearest with ties to even by an exact truncation.
+// bin 255, otherwise rounded to nearest with ties to even by the conversion itself, which
+// rounds in that mode within processPixels (RoundToNearestScope).
 template <class V>
 inline typename V::I histogramBins(typename V::F y) {
-    using F = typename V::F;
-    const F scaled = V::min(V::max(V::mul(y, V::set1(255.0f)), V::zero()), V::set1(255.0f));
-    const typename V::I whole = V::truncate(scaled);
-    const F fraction = V::sub(scaled, V::toFloat(whole));
-    const typename V::I one = V::set1i(1);
-    const F half = V::set1(0.5f);
-    const F odd = V::fromBits(V::eqi(V::andi(whole, one), one));
-    const F up = V::bitOr(V::gt(fraction, half), V::bitAnd(V::eq(fraction, half), odd));
-    return V::subi(whole, V::bitsOf(up));  // an all-ones mask is -1
+    return V::roundToInt(V::min(V::max(V::mul(y, V::set1(255.0f)), V::zero()), V::set1(255.0f)));
 }
 
 // The luma counts of one row. The bins of the vector blocks wait in a small buffer and are
@@ -423,6 +436,33 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
             luma = V::add(luma, V::mul(V::load(noise), V::set1(kDitherAmplitude)));
         }
         const F y = divideBy<V, kByReciprocal>(luma, scale);
+
+        // Most blocks of a picture lie in one range: there the blend is that range's value
+        // and nothing else needs to be computed. Lanes are classified by the tests of
+        // tonalBlend in their order, so a lane that the shadows tests take is never counted
+        // as highlights or midtones.
+        const F shadowsLanes = shadowsTest<V>(b, y);
+        const F highlightsLanes = V::andNot(shadowsLanes, highlightsTest<V>(b, y));
+        const F midtonesLanes = V::andNot(V::bitOr(shadowsLanes, highlightsLanes), midtonesTest<V>(b, y));
+        int uniform = -1;
+        if (V::all(midtonesLanes)) {
+            uniform = Midtones;
+        } else if (V::all(shadowsLanes)) {
+            uniform = Shadows;
+        } else if (V::all(highlightsLanes)) {
+            uniform = Highlights;
+        }
+        if (uniform >= 0) {
+            const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+            const F lumaRange = kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[uniform], luma);
+            F vM, uM, vR, uR;
+            correctChromaLanes<V>(chroma[Master], v, u, vM, uM);
+            correctChromaLanes<V>(chroma[uniform], v, u, vR, uR);
+            V::storePixelsInLaneOrder(dst + 4 * i, mixLanes<V>(vM, vR), mixLanes<V>(uM, uR),
+                                      mixLanes<V>(lumaMaster, lumaRange), alpha);
+            continue;
+        }
+
         const BlendChoice<V> choice = blendChoice<V>(b, y);
 
         // A range whose value no lane of the block takes is not computed; most blocks lie

@@ -2,6 +2,7 @@
 // the row conversions in and out and the kernels together must give the scalar bits, the
 // same histogram and the same rand() draws, with odd and negative strides, rows that are
 // only 4-byte aligned and "VUya" processed in place.
+#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +224,68 @@ TEST(FrameEquivalence, EveryFormatModeAndInstructionSet) {
                     }
                 }
             }
+        }
+    }
+}
+
+// The vector kernels round the histogram bins with the processor's conversion, which follows
+// the rounding mode; a caller's other mode must change neither the bins of exact ties nor
+// any output bit, and the caller gets its mode back.
+TEST(FrameEquivalence, CallersRoundingModeChangesNothing) {
+    // Lumas k / 510: where Y x 255 is exactly a half, the tie goes to the even bin.
+    constexpr std::int32_t kWidth = 523;
+    std::vector<float> pixels(4 * kWidth);
+    int ties = 0;
+    for (std::int32_t k = 0; k < kWidth; ++k) {
+        const float y = static_cast<float>(k / 510.0);
+        const float scaled = y * 255.0f;
+        ties += scaled - static_cast<float>(static_cast<int>(scaled)) == 0.5f ? 1 : 0;
+        const float pixel[4] = {0.1f, -0.05f, y, 1.0f};
+        std::memcpy(&pixels[4 * k], pixel, sizeof pixel);
+    }
+    ASSERT_GT(ties, 100);
+    const CorrectionSettings settings = settingsOf(kLevels[0]);
+    const auto renderRow = [&](std::vector<std::uint32_t>& counts) {
+        std::vector<float> out(pixels.size());
+        HistogramBlock block{};
+        RenderJob job{};
+        job.rowCount = 1;
+        job.pixelsPerRow = kWidth;
+        job.srcRow = reinterpret_cast<const unsigned char*>(pixels.data());
+        job.srcRowBytes = kWidth * 16;
+        job.srcFormat = kFormat_VUya;
+        job.dstRow = reinterpret_cast<unsigned char*>(out.data());
+        job.dstRowBytes = kWidth * 16;
+        job.dstFormat = kFormat_VUya;
+        job.histogram = &block;
+        job.settings = &settings;
+        processPixels(job);
+        counts.assign(block.counts, block.counts + kHistogramBins);
+        return out;
+    };
+    std::vector<std::uint32_t> expectedCounts;
+    std::vector<float> expected;
+    withInstructionSet(InstructionSet::Scalar, [&] { expected = renderRow(expectedCounts); });
+
+    const struct {
+        const char* name;
+        int mode;
+    } kRoundingModes[] = {{"upward", FE_UPWARD}, {"downward", FE_DOWNWARD}, {"toward zero", FE_TOWARDZERO}};
+    for (InstructionSet set : kAllInstructionSets) {
+        if (!instructionSetSupported(set)) {
+            continue;
+        }
+        for (const auto& rounding : kRoundingModes) {
+            SCOPED_TRACE(std::string(instructionSetName(set)) + ", rounding " + rounding.name);
+            std::vector<std::uint32_t> counts;
+            std::vector<float> actual;
+            ASSERT_EQ(std::fesetround(rounding.mode), 0);
+            withInstructionSet(set, [&] { actual = renderRow(counts); });
+            const int after = std::fegetround();
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(after, rounding.mode);
+            EXPECT_EQ(counts, expectedCounts);
+            EXPECT_EQ(std::memcmp(actual.data(), expected.data(), actual.size() * sizeof(float)), 0);
         }
     }
 }
