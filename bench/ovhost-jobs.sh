@@ -41,6 +41,9 @@ counts+=("$cores")
 fastest() {
   local best="" start end seconds i
   for ((i = 0; i < runs; i++)); do
+    # A run that replaced the previous run's output would also pay, inside its time, for
+    # the kernel dropping that file's cached pages; every run writes a new file instead.
+    rm -f "$work/out.y4m" "$work/dd.y4m"
     start="$(date +%s.%N)"
     "$@" >/dev/null
     end="$(date +%s.%N)"
@@ -66,7 +69,6 @@ series() {
 # The output's bytes written into a new file by dd, a frame at a time: what the file system
 # allows, whatever renders them.
 written_by_dd() {
-  rm -f "$work/dd.y4m"
   dd if=/dev/zero of="$work/dd.y4m" bs="$(($(stat -c %s "$work/clip.y4m") / frames))" count="$frames" status=none
 }
 
