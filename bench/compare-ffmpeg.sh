@@ -10,12 +10,16 @@
 # - the whole pipeline: ffmpeg reading the clip, converting, filtering and discarding,
 #   against `ovhost render` reading the same clip, rendering through the same format and
 #   writing to /dev/null (--jobs 1).
-#   FRAMES=10 SIZE=3840x2160 bench/compare-ffmpeg.sh
+# Each ffmpeg and ovhost figure is the fastest of RUNS runs, the one least disturbed by other
+# work: a single run of the peer can come out half again as slow on a shared machine, and the
+# filter's own time is a difference of two such runs.
+#   FRAMES=10 SIZE=3840x2160 RUNS=3 bench/compare-ffmpeg.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 frames="${FRAMES:-10}"
 size="${SIZE:-3840x2160}"
+runs="${RUNS:-3}"
 ovhost="build/linux32/ovhost"
 bench="build/linux32/bench/render_command_bench"
 
@@ -37,16 +41,23 @@ grade=(--set "Shadows Hue Angle=12" --set "Shadows Balance Angle=200" --set "Sha
        --set "Highlights Hue Angle=5" --set "Highlights Balance Angle=80" --set "Highlights Balance Magnitude=50"
        --set "Highlights Balance Gain=40" --set "Highlights Saturation=105")
 
-# Real seconds of one single-threaded ffmpeg run over the clip with the filter chain $1.
+# The smallest of the numbers on standard input.
+smallest() { sort -g | head -n 1; }
+
+# Real seconds of a single-threaded ffmpeg run over the clip with the filter chain $1.
 ffmpeg_seconds() {
-  ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -i "$clip" -vf "$1" -f null - 2>&1 |
-    sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p' | tail -n 1
+  for ((i = 0; i < runs; i++)); do
+    ffmpeg -hide_banner -nostdin -benchmark -threads 1 -filter_threads 1 -i "$clip" -vf "$1" -f null - 2>&1 |
+      sed -n 's/.*rtime=\([0-9.]*\)s.*/\1/p' | tail -n 1
+  done | smallest
 }
 
 # Seconds of `ovhost render` over the clip through the host format $1, from its summary.
 ovhost_seconds() {
-  "$ovhost" render "$clip" - --format "$1" --jobs 1 "${grade[@]}" 2>&1 >/dev/null |
-    sed -n 's/.* in \([0-9.]*\) s .*/\1/p' | tail -n 1
+  for ((i = 0; i < runs; i++)); do
+    "$ovhost" render "$clip" - --format "$1" --jobs 1 "${grade[@]}" 2>&1 >/dev/null |
+      sed -n 's/.* in \([0-9.]*\) s .*/\1/p' | tail -n 1
+  done | smallest
 }
 
 # Arithmetic on decimal numbers: calc EXPRESSION.
@@ -57,7 +68,8 @@ render_milliseconds() {
   "$bench" --only "render/$size/$1/correction/module" 2>/dev/null | cut -f 2
 }
 
-printf 'ffmpeg colorbalance (-threads 1 -filter_threads 1) and this effect, %s, %s frames\n' "$size" "$frames"
+printf 'ffmpeg colorbalance (-threads 1 -filter_threads 1) and this effect, %s, %s frames, fastest of %s\n' \
+  "$size" "$frames" "$runs"
 printf '%-30s %14s %14s %9s\n' "" "ffmpeg ms/frame" "ours ms/frame" "ours is"
 for pair in "rgba bgra" "gbrpf32le BGra"; do
   set -- $pair
