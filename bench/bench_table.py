@@ -1,6 +1,9 @@
 """Prints the one table of `make bench` from the native Google Benchmark JSON and the
-linux32 render-command lines: megapixels per second and time / memcpy time, each ratio
-against the memcpy of the same frame size measured by the same program in the same run."""
+linux32 render-command lines of the modules built for scalar, SSE2 and the best set:
+megapixels per second and time / memcpy time, each ratio against the memcpy of the same
+frame size measured by the same program in the same run.
+
+    bench_table.py NATIVE.json SCALAR.tsv SSE2.tsv BEST.tsv"""
 
 import json
 import sys
@@ -43,18 +46,20 @@ def cell(times, pixels, name, memcpy_name):
 
 def main():
     native, native_pixels = native_times(sys.argv[1])
-    linux32, linux32_pixels = linux32_times(sys.argv[2])
+    # The best set is AVX2 on a processor that has it, and the column says so either way.
+    linux32 = [linux32_times(path) for path in sys.argv[2:5]]
     sets = ["scalar", "sse2", "avx2"]
     sizes = ["1920x1080", "3840x2160"]
     formats = ["VUya", "bgra", "BGra"]
     modes = ["correction", "tonal preview", "impact preview"]
 
-    columns = [f"native {s}" for s in sets] + ["linux32 Render"]
+    columns = [f"native {s}" for s in sets] + ["Render scalar", "Render sse2", "Render best"]
     width = 15
     head = f"{'frame':<10} {'format':<7} {'mode':<15}" + "".join(f"{c:>{width}}" for c in columns)
     print("megapixels per second and time relative to memcpy of the same VUya frame (in the same run)")
-    print("VUya is processed in place; bgra and BGra into a second frame. linux32 Render: the 32-bit")
-    print("module's whole Render command through the test host, on the instruction set it chooses.")
+    print("VUya is processed in place; bgra and BGra into a second frame. Render: the 32-bit module's")
+    print("whole Render command through the test host, built with scalar or SSE2 as its widest set,")
+    print("and as it ships, on the best set of this processor.")
     print(head)
     print("-" * len(head))
     for size in sizes:
@@ -62,14 +67,16 @@ def main():
         row = f"{size:<10} {'VUya':<7} {'memcpy':<15}"
         for _ in sets:
             row += f"{cell(native, native_pixels, memcpy, memcpy):>{width}}"
-        row += f"{cell(linux32, linux32_pixels, memcpy, memcpy):>{width}}"
+        for times, pixels in linux32:
+            row += f"{cell(times, pixels, memcpy, memcpy):>{width}}"
         print(row)
         for fmt in formats:
             for mode in modes:
                 row = f"{size:<10} {fmt:<7} {mode:<15}"
                 for s in sets:
                     row += f"{cell(native, native_pixels, f'render/{size}/{fmt}/{mode}/{s}', memcpy):>{width}}"
-                row += f"{cell(linux32, linux32_pixels, f'render/{size}/{fmt}/{mode}/module', memcpy):>{width}}"
+                for times, pixels in linux32:
+                    row += f"{cell(times, pixels, f'render/{size}/{fmt}/{mode}/module', memcpy):>{width}}"
                 print(row)
     print("targets at 3840x2160 on the best set: VUya in place <= 1.5x memcpy (SSE2 only: <= 3x);")
     print("bgra >= 8x and BGra >= 15x ffmpeg colorbalance (bench/compare-ffmpeg.sh)")

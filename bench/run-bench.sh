@@ -16,11 +16,20 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs" --target pixel_processor_bench >/dev/null
 cmake --preset linux32 >/dev/null
 cmake --build --preset linux32 -j "$jobs" --target render_command_bench >/dev/null
+# The module chooses its instruction set itself and reads no setting, so each narrower set
+# is timed on a module built with that set as its widest, in a build folder of its own.
+for set in scalar sse2; do
+  cmake --preset linux32 -B "build/linux32-bench-$set" -DOVFX_WIDEST_INSTRUCTION_SET="$set" >/dev/null
+  cmake --build "build/linux32-bench-$set" -j "$jobs" --target render_command_bench >/dev/null
+done
 
 echo "bench: native renderer, every instruction set (Google Benchmark, ${min_time} s each) ..." >&2
 build/native/bench/pixel_processor_bench --benchmark_min_time="$min_time" \
   --benchmark_format=json --benchmark_out="$out/native.json" --benchmark_out_format=json >/dev/null
-echo "bench: linux32 module, the whole Render command through the test host ..." >&2
-build/linux32/bench/render_command_bench >"$out/linux32.tsv"
+echo "bench: linux32 module, the whole Render command through the test host, on each set ..." >&2
+build/linux32-bench-scalar/bench/render_command_bench >"$out/linux32-scalar.tsv"
+build/linux32-bench-sse2/bench/render_command_bench >"$out/linux32-sse2.tsv"
+build/linux32/bench/render_command_bench >"$out/linux32-best.tsv"
 
-python3 bench/bench_table.py "$out/native.json" "$out/linux32.tsv"
+python3 bench/bench_table.py "$out/native.json" "$out/linux32-scalar.tsv" "$out/linux32-sse2.tsv" \
+  "$out/linux32-best.tsv"

@@ -1,5 +1,11 @@
 #include "renderer/instruction_set.h"
 
+// A benchmark build may cap the sets it reports as supported (0 scalar, 1 SSE2); see the
+// top-level CMakeLists.txt. Without a cap every set that the processor runs is used.
+#ifndef OVFX_WIDEST_INSTRUCTION_SET
+#define OVFX_WIDEST_INSTRUCTION_SET 2
+#endif
+
 namespace OvFilter {
 
 namespace {
@@ -25,6 +31,9 @@ const char* instructionSetName(InstructionSet set) {
 // before any command can reach the renderer, so the queries below only read it. AVX2 is
 // reported only when the operating system saves the 256-bit registers (XGETBV).
 bool instructionSetSupported(InstructionSet set) {
+    if (static_cast<int>(set) > OVFX_WIDEST_INSTRUCTION_SET) {
+        return false;
+    }
     switch (set) {
         case InstructionSet::Scalar:
             return true;
