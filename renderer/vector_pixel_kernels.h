@@ -250,25 +250,33 @@ inline typename V::I histogramBins(typename V::F y) {
     return V::roundToInt(V::min(V::max(V::mul(y, V::set1(255.0f)), V::zero()), V::set1(255.0f)));
 }
 
-// The luma counts of one row. The bins of the vector blocks wait in a small buffer and are
-// counted by a scalar pass over it: taking the bins out of a vector one lane at a time costs
-// more than storing the vector and reading them back. Neighbouring pixels mostly share a bin,
-// and increments of one counter wait for each other; so on long rows consecutive bins go to
-// kSpread separate histograms, added to the frame's counts when the row is done. Unsigned
-// additions wrap as the scalar increments do, and the order of the additions plays no part.
+// The luma counts of one row. Taking the bins out of a vector one lane at a time costs more
+// than storing the vector and reading them back, so each block's bins wait in a small
+// buffer until the next block. Neighbouring pixels mostly share a bin, and increments of
+// one counter wait for each other; so on long rows each lane counts into a copy of its own,
+// and the copies are added to the frame's counts when the row is done. Every copy has one
+// more bin, which takes the placeholder that the buffer holds before the first block.
+// Unsigned additions wrap as the scalar increments do, and their order plays no part.
 template <class V>
 class LumaCounts {
 public:
-    static constexpr std::int32_t kSpreadFrom = 1024;  // pixels; shorter rows count directly
-    static constexpr int kSpread = 8;
-    static constexpr int kPending = 512;  // a multiple of kSpread and of every lane count
+    static constexpr std::int32_t kSpreadFrom = 1024;  // pixels; shorter rows use one copy
+    static constexpr int kPlaceholderBin = kHistogramBins;
+    static constexpr int kCopyBins = kHistogramBins + 1;  // with the placeholder's
 
-    LumaCounts(std::uint32_t* counts, std::int32_t pixels) : counts_(counts), spread_(pixels >= kSpreadFrom) {
-        if (spread_) {
-            const typename V::I zero = V::set1i(0);
-            for (int i = 0; i < kSpread * kHistogramBins; i += V::kLanes) {
-                V::storei(spreadCounts_ + i, zero);
-            }
+    LumaCounts(std::uint32_t* counts, std::int32_t pixels)
+        : counts_(counts), copyMask_(pixels >= kSpreadFrom ? V::kLanes - 1 : 0) {
+        const typename V::I zero = V::set1i(0);
+        const int words = (copyMask_ + 1) * kCopyBins;
+        int i = 0;
+        for (; i + V::kLanes <= words; i += V::kLanes) {
+            V::storei(copies_ + i, zero);
+        }
+        for (; i < words; ++i) {
+            copies_[i] = 0;
+        }
+        for (int lane = 0; lane < V::kLanes; ++lane) {
+            pending_[lane] = kPlaceholderBin;
         }
     }
     LumaCounts(const LumaCounts&) = delete;
@@ -276,47 +284,34 @@ public:
 
     ~LumaCounts() {
         countPending();
-        if (!spread_) {
-            return;
-        }
         for (int bin = 0; bin < kHistogramBins; bin += V::kLanes) {
             typename V::I sum = V::loadi(counts_ + bin);
-            for (int copy = 0; copy < kSpread; ++copy) {
-                sum = V::addi(sum, V::loadi(spreadCounts_ + copy * kHistogramBins + bin));
+            for (int copy = 0; copy <= copyMask_; ++copy) {
+                sum = V::addi(sum, V::loadi(copies_ + copy * kCopyBins + bin));
             }
             V::storei(counts_ + bin, sum);
         }
     }
 
+    // The previous block's bins are counted here, while this block's wait in the buffer:
+    // the increments run beside the vector work of the next block instead of waiting for
+    // a store that has just been made.
     void add(typename V::F y) {
-        V::storei(pending_ + pendingCount_, histogramBins<V>(y));
-        pendingCount_ += V::kLanes;
-        if (pendingCount_ == kPending) {
-            countPending();
-        }
+        countPending();
+        V::storei(pending_, histogramBins<V>(y));
     }
 
 private:
     void countPending() {
-        std::int32_t k = 0;
-        if (spread_) {
-            for (; k + kSpread <= pendingCount_; k += kSpread) {
-                for (int copy = 0; copy < kSpread; ++copy) {
-                    ++spreadCounts_[copy * kHistogramBins + pending_[k + copy]];
-                }
-            }
+        for (int lane = 0; lane < V::kLanes; ++lane) {
+            ++copies_[(lane & copyMask_) * kCopyBins + pending_[lane]];
         }
-        for (; k < pendingCount_; ++k) {
-            ++counts_[pending_[k]];
-        }
-        pendingCount_ = 0;
     }
 
     std::uint32_t* counts_;
-    bool spread_;
-    std::int32_t pendingCount_ = 0;
-    std::int32_t pending_[kPending];                           // bins 0..255
-    std::uint32_t spreadCounts_[kSpread * kHistogramBins];     // copy c counts bins c, c + kSpread, ...
+    int copyMask_;  // lane & copyMask_ is the copy that counts the lane
+    std::int32_t pending_[V::kLanes];  // bins 0..255, or the placeholder before the first block
+    std::uint32_t copies_[V::kLanes * kCopyBins];
 };
 
 // The source a few kilobytes ahead of the pixels being computed: the correction is long
