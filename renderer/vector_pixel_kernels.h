@@ -142,42 +142,41 @@ struct BlendChoice {
     bool ramps;
 };
 
-// Tests 1 and 2 of tonalBlend: the lanes that take the shadows value.
+// The lanes that tests 1 and 2 of tonalBlend give the shadows value, those that tests 3 and
+// 4 give the highlights value and those that test 5 gives the midtones value, each without
+// the lanes of the tests before it. A lane in none of them lies on a ramp, or takes the
+// midtones value at the end (a limit itself, or NaN).
 template <class V>
-inline typename V::F shadowsTest(const BreakpointLanes<V>& b, typename V::F y) {
-    typename V::F shadows = V::le(y, b.shadowsThreshold);
+struct RangeLanes {
+    typename V::F shadows;
+    typename V::F highlights;
+    typename V::F midtones;
+};
+
+template <class V>
+inline RangeLanes<V> rangeLanes(const BreakpointLanes<V>& b, typename V::F y) {
+    using F = typename V::F;
+    F shadows = V::le(y, b.shadowsThreshold);
     if (b.shadowsHardEdge) {
         shadows = V::bitOr(shadows, V::le(y, b.shadowsUpperLimit));
     }
-    return shadows;
-}
-
-// Tests 3 and 4, for the lanes that tests 1 and 2 leave.
-template <class V>
-inline typename V::F highlightsTest(const BreakpointLanes<V>& b, typename V::F y) {
-    typename V::F highlights = V::ge(y, b.highlightsThreshold);
+    F highlights = V::ge(y, b.highlightsThreshold);
     if (b.highlightsHardEdge) {
         highlights = V::bitOr(highlights, V::ge(y, b.highlightsLowerLimit));
     }
-    return highlights;
-}
-
-// Test 5, for the lanes that tests 1 to 4 leave.
-template <class V>
-inline typename V::F midtonesTest(const BreakpointLanes<V>& b, typename V::F y) {
-    return V::bitAnd(V::lt(b.shadowsUpperLimit, y), V::lt(y, b.highlightsLowerLimit));
+    highlights = V::andNot(shadows, highlights);
+    const F midtones = V::andNot(V::bitOr(shadows, highlights),
+                                 V::bitAnd(V::lt(b.shadowsUpperLimit, y), V::lt(y, b.highlightsLowerLimit)));
+    return RangeLanes<V>{shadows, highlights, midtones};
 }
 
 template <class V>
-inline BlendChoice<V> blendChoice(const BreakpointLanes<V>& b, typename V::F y) {
+inline BlendChoice<V> blendChoice(const BreakpointLanes<V>& b, typename V::F y, const RangeLanes<V>& ranges) {
     using F = typename V::F;
     BlendChoice<V> c;
-    const F shadows = shadowsTest<V>(b, y);
-    const F highlights = highlightsTest<V>(b, y);
-    c.shadows = shadows;
-    c.highlights = V::andNot(shadows, highlights);
-    const F midtones = midtonesTest<V>(b, y);
-    const F decided = V::bitOr(V::bitOr(shadows, highlights), midtones);
+    c.shadows = ranges.shadows;
+    c.highlights = ranges.highlights;
+    const F decided = V::bitOr(V::bitOr(ranges.shadows, ranges.highlights), ranges.midtones);
     c.shadowsRamp = V::andNot(decided, V::bitAnd(V::lt(b.shadowsThreshold, y), V::lt(y, b.shadowsUpperLimit)));
     c.highlightsRamp = V::andNot(V::bitOr(decided, c.shadowsRamp), V::gt(y, b.highlightsLowerLimit));
     c.ramps = V::any(V::bitOr(c.shadowsRamp, c.highlightsRamp));
@@ -433,18 +432,14 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         const F y = divideBy<V, kByReciprocal>(luma, scale);
 
         // Most blocks of a picture lie in one range: there the blend is that range's value
-        // and nothing else needs to be computed. Lanes are classified by the tests of
-        // tonalBlend in their order, so a lane that the shadows tests take is never counted
-        // as highlights or midtones.
-        const F shadowsLanes = shadowsTest<V>(b, y);
-        const F highlightsLanes = V::andNot(shadowsLanes, highlightsTest<V>(b, y));
-        const F midtonesLanes = V::andNot(V::bitOr(shadowsLanes, highlightsLanes), midtonesTest<V>(b, y));
+        // and nothing else needs to be computed.
+        const RangeLanes<V> ranges = rangeLanes<V>(b, y);
         int uniform = -1;
-        if (V::all(midtonesLanes)) {
+        if (V::all(ranges.midtones)) {
             uniform = Midtones;
-        } else if (V::all(shadowsLanes)) {
+        } else if (V::all(ranges.shadows)) {
             uniform = Shadows;
-        } else if (V::all(highlightsLanes)) {
+        } else if (V::all(ranges.highlights)) {
             uniform = Highlights;
         }
         if (uniform >= 0) {
@@ -458,7 +453,7 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
             continue;
         }
 
-        const BlendChoice<V> choice = blendChoice<V>(b, y);
+        const BlendChoice<V> choice = blendChoice<V>(b, y, ranges);
 
         // A range whose value no lane of the block takes is not computed; most blocks lie
         // in one or two ranges.
