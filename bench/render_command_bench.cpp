@@ -3,7 +3,7 @@
 // the histogram, as a video editor drives it, for every benchmark frame size, format and
 // mode; beside a memcpy of the same "VUya" frame measured in the same run.
 //
-// Prints one line per case: NAME <tab> milliseconds per frame (median) <tab> pixels.
+// Prints one line per case: NAME <tab> milliseconds per frame (fastest run) <tab> pixels.
 //   render_command_bench [--only TEXT] [MODULE]    runs the cases whose name contains TEXT
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "bench/bench_scene.h"
 #include "host/module_loader.h"
@@ -43,20 +42,24 @@ void setGrade(ovfx::host::Session& session, BenchMode mode) {
     session.param(kPreviewMidtonesImpact).u.checkBox.value = mode == BenchMode::ImpactPreview ? 1 : 0;
 }
 
-// Median milliseconds of `body` over at least 5 runs and 1 second, after one warm-up run.
+// The fastest run of `body` in milliseconds, over at least 5 runs and 1 second, after one
+// warm-up run. On a shared machine other work only ever adds time, so the fastest run is
+// the one nearest to the cost of the code itself.
 template <typename Body>
-double medianMilliseconds(Body body) {
+double fastestMilliseconds(Body body) {
     using Clock = std::chrono::steady_clock;
     body();
-    std::vector<double> times;
+    double fastest = 0.0;
+    int runs = 0;
     const Clock::time_point start = Clock::now();
-    while (times.size() < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 1.0) {
+    while (runs < 5 || std::chrono::duration<double>(Clock::now() - start).count() < 1.0) {
         const Clock::time_point t0 = Clock::now();
         body();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        fastest = runs == 0 ? ms : std::min(fastest, ms);
+        ++runs;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return fastest;
 }
 
 void report(const std::string& name, double milliseconds, double pixels) {
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
             paintScene(source);
             std::memset(destination.data(), 0, destination.bytes());
             report(std::string("memcpy/") + size.name + "/VUya",
-                   medianMilliseconds([&] { std::memcpy(destination.data(), source.data(), source.bytes()); }), pixels);
+                   fastestMilliseconds([&] { std::memcpy(destination.data(), source.data(), source.bytes()); }), pixels);
         }
         for (const FormatChoice& format : kFormats) {
             const std::string prefix = std::string("render/") + size.name + "/" + format.name + "/";
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
                 }
                 setGrade(session, mode.mode);
                 std::int32_t result = 0;
-                const double ms = medianMilliseconds([&] { result |= session.render(in, out); });
+                const double ms = fastestMilliseconds([&] { result |= session.render(in, out); });
                 if (result != 0 || !host.violations().empty()) {
                     std::fprintf(stderr, "render_command_bench: Render failed (%d): %s\n", result,
                                  host.describeViolations().c_str());
