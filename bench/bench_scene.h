@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "conversion/pixel_conversion.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovfx_bench {
 
@@ -25,15 +25,15 @@ inline constexpr FrameSize kFrameSizes[] = {{"1920x1080", 1920, 1080}, {"3840x21
 
 struct FormatChoice {
     const char* name;
-    OvFilter::PixelFormat format;
+    ovfx::pixels::PixelFormat format;
     std::int32_t bytesPerPixel;
     bool inPlace;  // source and destination are the same buffer
 };
 
 inline constexpr FormatChoice kFormats[] = {
-    {"VUya", OvFilter::kFormat_VUya, 16, true},
-    {"bgra", OvFilter::kFormat_bgra, 4, false},
-    {"BGra", OvFilter::kFormat_BGra, 16, false},
+    {"VUya", ovfx::pixels::kFormat_VUya, 16, true},
+    {"bgra", ovfx::pixels::kFormat_bgra, 4, false},
+    {"BGra", ovfx::pixels::kFormat_BGra, 16, false},
 };
 
 enum class BenchMode { Correction, TonalPreview, ImpactPreview };
@@ -81,14 +81,14 @@ public:
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
     std::int32_t rowBytes() const { return rowBytes_; }
-    OvFilter::PixelFormat format() const { return format_; }
+    ovfx::pixels::PixelFormat format() const { return format_; }
     std::size_t bytes() const { return static_cast<std::size_t>(rowBytes_) * height_; }
 
 private:
     std::int32_t width_;
     std::int32_t height_;
     std::int32_t rowBytes_;
-    OvFilter::PixelFormat format_;
+    ovfx::pixels::PixelFormat format_;
     std::vector<unsigned char> storage_;
 };
 

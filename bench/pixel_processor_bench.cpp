@@ -11,9 +11,10 @@
 #include "bench/bench_scene.h"
 #include "bench/renderer_grade.h"
 #include "renderer/color_corrector_three_way_filter_renderer.h"
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 using namespace ovfx_bench;
 
 namespace {

@@ -16,7 +16,7 @@
 #include "host/module_loader.h"
 #include "host/session.h"
 #include "host/test_host.h"
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 
 using namespace ovfx_bench;
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     }
     // The module chooses its own instruction set; this is the one it finds here.
     std::fprintf(stderr, "render_command_bench: the module runs on %s\n",
-                 OvFilter::instructionSetName(OvFilter::bestInstructionSet()));
+                 ovfx::pixels::instructionSetName(ovfx::pixels::bestInstructionSet()));
 
     for (const FrameSize& size : kFrameSizes) {
         const double pixels = static_cast<double>(size.width) * size.height;

@@ -2,18 +2,17 @@
 
 #include <cstddef>
 
-#include "conversion/converter_formats.h"
 #include "conversion/row_conversion.h"
 
 namespace ovfx::conversion {
 
 FormatDescriptor describePixelFormat(std::uint32_t hostPixelFormat) {
-    return {hostPixelFormat, converterFormatOfHostFormat(hostPixelFormat)};
+    return {hostPixelFormat, pixels::converterFormatOf(hostPixelFormat)};
 }
 
 std::uint32_t converterFormatFor(FormatDescriptor descriptor) {
-    const std::uint32_t code = converterFormatOfHostFormat(descriptor.word0);
-    return code == descriptor.word1 ? code : kConverterFormatUnknown;
+    const std::uint32_t code = pixels::converterFormatOf(descriptor.hostFormat);
+    return code == descriptor.converterFormat ? code : kConverterFormatUnknown;
 }
 
 std::int32_t convertPixels(const void* source, std::int32_t sourceRowBytes, std::uint32_t sourceFormat,

@@ -8,6 +8,7 @@
 // R, A; "argb" = A, R, G, B; "vuya" = V, U, Y, A). Lower case letters: 8-bit unsigned samples;
 // one capital: 16-bit unsigned samples (native byte order); two capitals: 32-bit floats.
 //
+// The host and converter codes are rows of the pixel-format catalogue (pixels/pixel_formats.h):
 //   host code   converter code   samples
 //   "vuya"      2305             8-bit luma/chroma, video range
 //   "Vuya"      2307             16-bit luma/chroma, video range
@@ -33,7 +34,7 @@
 // Luma is formed from differences to G so that a grey gives exactly Y = G and U = V = 0.
 //
 // Arithmetic. 8- and 16-bit formats are computed in single precision with the operation order
-// written in bt601.h and sample_coding.h (no fused multiply-add; a later vectorised version must
+// written in bt601.h and sample_coding.h (no fused multiply-add; the SSE2 and AVX2 conversions
 // reproduce these bits). Decoding divides the integer code by its scale (c / 255, (c - 16) / 219,
 // ...) so that the nominal end points decode exactly to 0 and 1. Float RGB formats are computed
 // in double precision and rounded to single once per channel: in single precision the round trip
@@ -54,29 +55,31 @@
 
 #include <cstdint>
 
+#include "pixels/pixel_formats.h"
+
 namespace ovfx::conversion {
 
 // Two 32-bit words; the internal form is the service's own.
-// word0 holds the host pixel-format code, word1 its converter format code
-// (kConverterFormatUnknown when the host code is not one of the nine).
 struct FormatDescriptor {
-    std::uint32_t word0;
-    std::uint32_t word1;
+    std::uint32_t hostFormat;       // the host pixel-format code described
+    std::uint32_t converterFormat;  // its converter code, kConverterFormatUnknown if it has none
 };
 
 // The converter's code for the working layout: four floats V, U, Y, A per pixel.
-inline constexpr std::uint32_t kConverterFormatVUya = 2309;
+inline constexpr std::uint32_t kConverterFormatVUya = pixels::converterFormatOf(pixels::kFormat_VUya);
 
-inline constexpr std::uint32_t kConverterFormatUnknown = 0;
-inline constexpr std::uint32_t kConverterFormat_vuya = 2305;
-inline constexpr std::uint32_t kConverterFormat_Vuya = 2307;
+// The converter codes of the other host formats, as the pixel-format catalogue gives them.
+inline constexpr std::uint32_t kConverterFormatUnknown = pixels::kNoConverterFormat;
+inline constexpr std::uint32_t kConverterFormat_vuya = pixels::converterFormatOf(pixels::kFormat_vuya);
+inline constexpr std::uint32_t kConverterFormat_Vuya = pixels::converterFormatOf(pixels::kFormat_Vuya);
 inline constexpr std::uint32_t kConverterFormat_VUya = kConverterFormatVUya;
-inline constexpr std::uint32_t kConverterFormat_bgra = 2321;
-inline constexpr std::uint32_t kConverterFormat_Bgra = 2322;
-inline constexpr std::uint32_t kConverterFormat_BGra = 2323;
-inline constexpr std::uint32_t kConverterFormat_argb = 2331;
-inline constexpr std::uint32_t kConverterFormat_Argb = 2332;
-inline constexpr std::uint32_t kConverterFormat_ARgb = 2333;
+inline constexpr std::uint32_t kConverterFormat_bgra = pixels::converterFormatOf(pixels::kFormat_bgra);
+inline constexpr std::uint32_t kConverterFormat_Bgra = pixels::converterFormatOf(pixels::kFormat_Bgra);
+inline constexpr std::uint32_t kConverterFormat_BGra = pixels::converterFormatOf(pixels::kFormat_BGra);
+inline constexpr std::uint32_t kConverterFormat_argb = pixels::converterFormatOf(pixels::kFormat_argb);
+inline constexpr std::uint32_t kConverterFormat_Argb = pixels::converterFormatOf(pixels::kFormat_Argb);
+inline constexpr std::uint32_t kConverterFormat_ARgb = pixels::converterFormatOf(pixels::kFormat_ARgb);
+static_assert(kConverterFormatVUya == 2309);
 
 // Results of convertPixels. Nothing is written unless the result is kConversionOk.
 inline constexpr std::int32_t kConversionOk = 0;

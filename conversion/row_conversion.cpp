@@ -170,18 +170,18 @@ RowConversion findScalarRowConversion(std::uint32_t sourceFormat, std::uint32_t 
 }
 
 RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat,
-                                OvFilter::InstructionSet set) {
+                                ovfx::pixels::InstructionSet set) {
     RowConversion vector = nullptr;
-    if (set == OvFilter::InstructionSet::Avx2) {
+    if (set == ovfx::pixels::InstructionSet::Avx2) {
         vector = avx2RowConversion(sourceFormat, destinationFormat);
-    } else if (set == OvFilter::InstructionSet::Sse2) {
+    } else if (set == ovfx::pixels::InstructionSet::Sse2) {
         vector = sse2RowConversion(sourceFormat, destinationFormat);
     }
     return vector != nullptr ? vector : findScalarRowConversion(sourceFormat, destinationFormat);
 }
 
 RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat) {
-    return findRowConversion(sourceFormat, destinationFormat, OvFilter::activeInstructionSet());
+    return findRowConversion(sourceFormat, destinationFormat, ovfx::pixels::activeInstructionSet());
 }
 
 }  // namespace ovfx::conversion

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 
 namespace ovfx::conversion {
 
@@ -11,10 +11,10 @@ namespace ovfx::conversion {
 using RowConversion = void (*)(const unsigned char* source, unsigned char* destination, std::int32_t width);
 
 // Null for a pair that the service does not convert. The conversion runs on the instruction
-// set in use (OvFilter::activeInstructionSet); every set gives the scalar bits.
+// set in use (ovfx::pixels::activeInstructionSet); every set gives the scalar bits.
 RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat);
 RowConversion findRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat,
-                                OvFilter::InstructionSet set);
+                                ovfx::pixels::InstructionSet set);
 
 // The scalar reference of a pair; the vector conversions finish their rows with it.
 RowConversion findScalarRowConversion(std::uint32_t sourceFormat, std::uint32_t destinationFormat);

@@ -5,7 +5,7 @@
 
 #include "entry/commands.h"
 #include "entry/floating_point_state.h"
-#include "entry/host_suites.h"
+#include "params/host_suites.h"
 
 #if defined(_WIN32)
 #define OVFX_ENTRY_NAME

@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "entry/commands.h"
-#include "entry/host_suites.h"
-#include "entry/pixel_formats.h"
-#include "entry/string_table.h"
+#include "params/host_suites.h"
+#include "pixels/pixel_formats.h"
+#include "params/string_table.h"
 #include "resources/module_identity.h"
 
 namespace ovfx {
@@ -26,7 +26,7 @@ void registerPixelFormats(InputRecord* input, OutputRecord* output) {
     acquireHostSuite(input, output, kPixelFormatSuiteName, kPixelFormatSuiteVersion, &suite);
     if (suite == nullptr) return;
     suite->clearSupportedPixelFormats(input->effectRef);
-    for (const OvFilter::PixelFormat format : kRegisteredPixelFormats) {
+    for (const ovfx::pixels::PixelFormat format : pixels::kRegisteredPixelFormats) {
         suite->addSupportedPixelFormat(input->effectRef, format);
     }
     releaseHostSuite(input, output, kPixelFormatSuiteName, kPixelFormatSuiteVersion);

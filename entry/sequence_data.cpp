@@ -1,11 +1,11 @@
 // SequenceSetup and SequenceRestore: every sequence owns one HistogramBlock handle.
 #include "entry/commands.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 
 namespace ovfx {
 
 namespace {
-constexpr std::uint64_t kSequenceDataSize = sizeof(OvFilter::HistogramBlock);
+constexpr std::uint64_t kSequenceDataSize = sizeof(ovfx::HistogramBlock);
 static_assert(kSequenceDataSize == 2052);
 }  // namespace
 

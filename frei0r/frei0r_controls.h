@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "entry/string_table.h"
+#include "params/string_table.h"
 #include "params/param_index.h"
 
 namespace ovfx::frei0r {

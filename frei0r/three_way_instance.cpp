@@ -8,7 +8,7 @@
 #include "frei0r/unit_mapping.h"
 #include "params/balance_pick.h"
 #include "renderer/image_descriptor.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovfx::frei0r {
 
@@ -26,7 +26,7 @@ const SliderDefinition& sliderOf(ControlKind kind) {
 
 OvFilter::ImageDescriptor describe(std::int32_t width, std::int32_t height, const std::uint32_t* data) {
     return OvFilter::ImageDescriptor{width * static_cast<std::int32_t>(kBytesPerPixel), width, height,
-                                     const_cast<std::uint32_t*>(data), OvFilter::kFormat_bgra};
+                                     const_cast<std::uint32_t*>(data), ovfx::pixels::kFormat_bgra};
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "frei0r/effect_values.h"
 #include "frei0r/frei0r_controls.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 
 namespace ovfx::frei0r {
 
@@ -48,7 +48,7 @@ private:
     // What the host gave last for each parameter: only a different value is a change.
     std::array<ControlValue, kFrei0rControlCount> given_;
     // The counts have no reader in frei0r, but the render path always counts them.
-    OvFilter::HistogramBlock histogram_;
+    ovfx::HistogramBlock histogram_;
 };
 
 }  // namespace ovfx::frei0r

@@ -44,7 +44,7 @@ MemoryFile& memoryFile() {
     return file;
 }
 
-std::string checkFrame(const ovhost::Frame& frame, OvFilter::PixelFormat eightBit, OvFilter::PixelFormat sixteenBit) {
+std::string checkFrame(const ovhost::Frame& frame, ovfx::pixels::PixelFormat eightBit, ovfx::pixels::PixelFormat sixteenBit) {
     if (frame.format != eightBit && frame.format != sixteenBit) return "a frame in an unexpected format";
     if (frame.width <= 0 || frame.height <= 0 || frame.width > ovhost::kMaxFrameDimension ||
         frame.height > ovhost::kMaxFrameDimension) {
@@ -90,7 +90,7 @@ std::string guarded(const std::uint8_t* data, std::size_t size, Read read) {
 std::string checkPngReader(const std::uint8_t* data, std::size_t size) {
     return guarded(data, size, [](ovhost::InputStream& input) {
         const ovhost::PngPicture picture = ovhost::readPng(input);
-        return checkFrame(picture.frame, OvFilter::kFormat_bgra, OvFilter::kFormat_Bgra);
+        return checkFrame(picture.frame, ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_Bgra);
     });
 }
 
@@ -122,7 +122,7 @@ Y4mReading readY4m(const std::string& path, bool positional) {
                 if (planes.size() != reader.header().planeBytes()) return "planes of another size than the header's";
                 ovhost::unpackY4mPlanes(reader.header(), planes, frame);
             }
-            const std::string problem = checkFrame(frame, OvFilter::kFormat_vuya, OvFilter::kFormat_Vuya);
+            const std::string problem = checkFrame(frame, ovfx::pixels::kFormat_vuya, ovfx::pixels::kFormat_Vuya);
             if (!problem.empty()) return problem;
             if (frame.width != reader.header().width || frame.height != reader.header().height) {
                 return "a frame of another size than the header's";

@@ -151,7 +151,7 @@ void paramSeeds(const std::string& root) {
 
 // ----- PNG and Y4M -----
 
-ovhost::Frame patternFrame(int width, int height, OvFilter::PixelFormat format, std::uint32_t seed) {
+ovhost::Frame patternFrame(int width, int height, ovfx::pixels::PixelFormat format, std::uint32_t seed) {
     ovhost::Frame frame(width, height, format);
     for (std::uint8_t& b : frame.bytes) b = static_cast<std::uint8_t>(next(seed));
     return frame;
@@ -161,12 +161,12 @@ void pngSeeds(const std::string& root) {
     const std::string dir = folder(root, "png_reader");
     struct Picture {
         int width, height;
-        OvFilter::PixelFormat format;
+        ovfx::pixels::PixelFormat format;
         bool alpha;
     };
-    const Picture pictures[] = {{4, 3, OvFilter::kFormat_bgra, true}, {4, 3, OvFilter::kFormat_bgra, false},
-                                {3, 2, OvFilter::kFormat_Bgra, true}, {1, 1, OvFilter::kFormat_Bgra, false},
-                                {17, 5, OvFilter::kFormat_bgra, true}};
+    const Picture pictures[] = {{4, 3, ovfx::pixels::kFormat_bgra, true}, {4, 3, ovfx::pixels::kFormat_bgra, false},
+                                {3, 2, ovfx::pixels::kFormat_Bgra, true}, {1, 1, ovfx::pixels::kFormat_Bgra, false},
+                                {17, 5, ovfx::pixels::kFormat_bgra, true}};
     int n = 0;
     for (const Picture& p : pictures) {
         const std::string path = dir + "/seed-" + std::to_string(n++) + ".png";
@@ -187,7 +187,7 @@ void y4mSeeds(const std::string& root) {
         const std::string path = dir + "/seed-" + std::to_string(n++) + ".y4m";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ovhost::Y4mWriter writer(file, path, ovhost::Y4mStreamHeader::forPicture(s.width, s.height, s.depth));
-        const OvFilter::PixelFormat format = s.depth == 8 ? OvFilter::kFormat_vuya : OvFilter::kFormat_Vuya;
+        const ovfx::pixels::PixelFormat format = s.depth == 8 ? ovfx::pixels::kFormat_vuya : ovfx::pixels::kFormat_Vuya;
         std::vector<unsigned char> planes;
         for (int f = 0; f < s.frames; ++f) {
             ovhost::packY4mPlanes(patternFrame(s.width, s.height, format, 99u + f), planes);

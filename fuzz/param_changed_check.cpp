@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 #include "fuzz/fuzz_input.h"
 #include "host/test_host.h"
 #include "params/param_changed.h"

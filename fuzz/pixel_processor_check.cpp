@@ -5,20 +5,21 @@
 #include <cstring>
 #include <vector>
 
-#include "entry/pixel_formats.h"
+#include "pixels/pixel_formats.h"
 #include "renderer/color_corrector_three_way_filter_renderer.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 #include "renderer/image_descriptor.h"
-#include "renderer/instruction_set.h"
-#include "renderer/pixel_format.h"
+#include "pixels/instruction_set.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovfx::fuzz {
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 
 namespace {
 
-const auto& kFormats = kRegisteredPixelFormats;
+const auto& kFormats = ovfx::pixels::kRegisteredPixelFormats;
 
 // Where alpha lies in a pixel, and how wide it is.
 struct AlphaPlace {

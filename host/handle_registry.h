@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 
 namespace ovfx::host {
 

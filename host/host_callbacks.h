@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 #include "host/call_log.h"
 
 namespace ovfx::host {

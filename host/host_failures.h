@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 
 namespace ovfx::host {
 

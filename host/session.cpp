@@ -90,10 +90,10 @@ std::int32_t Session::start() {
     return sequenceSetup();
 }
 
-OvFilter::HistogramBlock* Session::histogram() {
+ovfx::HistogramBlock* Session::histogram() {
     const Handle handle = host_.input().sequenceData;
     if (handle == nullptr) return nullptr;
-    return static_cast<OvFilter::HistogramBlock*>(*handle);
+    return static_cast<ovfx::HistogramBlock*>(*handle);
 }
 
 }  // namespace ovfx::host

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "host/test_host.h"
-#include "renderer/histogram_block.h"
-#include "renderer/pixel_format.h"
+#include "protocol/histogram_block.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovfx::host {
 
@@ -28,7 +28,7 @@ struct Frame {
     std::int32_t width = 0;
     std::int32_t height = 0;
     // What getPixelFormat answers for the frame; none: no answer, the module's default stays.
-    std::optional<OvFilter::PixelFormat> format;
+    std::optional<ovfx::pixels::PixelFormat> format;
 };
 
 class Session {
@@ -61,7 +61,7 @@ public:
     ParamRecord** params() { return pointers_.data(); }
     ImageRecord& inputLayer() { return records_[0].u.inputLayer; }
     // The block behind InputRecord.sequenceData, or null.
-    OvFilter::HistogramBlock* histogram();
+    ovfx::HistogramBlock* histogram();
     TestHost& host() { return host_; }
 
 private:

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_interface.h"
-#include "entry/string_table.h"
+#include "protocol/host_interface.h"
+#include "protocol/string_table_descriptor.h"
 
 namespace ovfx::host {
 

@@ -174,7 +174,7 @@ std::string TestHost::message() const {
 
 bool TestHost::isOutputMessage(const char* destination) const { return destination == output_->message; }
 
-void TestHost::setPixelFormat(const ImageRecord* image, OvFilter::PixelFormat format) { imageFormats_[image] = format; }
+void TestHost::setPixelFormat(const ImageRecord* image, ovfx::pixels::PixelFormat format) { imageFormats_[image] = format; }
 
 void TestHost::forgetPixelFormat(const ImageRecord* image) { imageFormats_.erase(image); }
 

@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 #include "host/call_log.h"
 #include "host/entry_point.h"
 #include "host/handle_registry.h"
 #include "host/host_failures.h"
 #include "host/string_registry.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovfx::host {
 
@@ -104,7 +104,7 @@ public:
 
     const std::vector<AddedParam>& addedParams() const { return addedParams_; }
     void clearAddedParams() { addedParams_.clear(); }
-    const std::vector<OvFilter::PixelFormat>& supportedFormats() const { return supportedFormats_; }
+    const std::vector<ovfx::pixels::PixelFormat>& supportedFormats() const { return supportedFormats_; }
     const std::vector<GroupConfiguration>& groupConfigurations() const { return groupConfigurations_; }
     const std::vector<ParamUIUpdate>& paramUIUpdates() const { return paramUIUpdates_; }
     void clearParamUIUpdates() { paramUIUpdates_.clear(); }
@@ -113,7 +113,7 @@ public:
 
     // What getPixelFormat answers for an image; an image without one gets no answer
     // (the caller's default stays).
-    void setPixelFormat(const ImageRecord* image, OvFilter::PixelFormat format);
+    void setPixelFormat(const ImageRecord* image, ovfx::pixels::PixelFormat format);
     void forgetPixelFormat(const ImageRecord* image);
 
     // Acquisitions not yet released, by "name/version".
@@ -152,8 +152,8 @@ private:
     HostFailures failures_;
 
     std::vector<AddedParam> addedParams_;
-    std::vector<OvFilter::PixelFormat> supportedFormats_;
-    std::map<const ImageRecord*, OvFilter::PixelFormat> imageFormats_;
+    std::vector<ovfx::pixels::PixelFormat> supportedFormats_;
+    std::map<const ImageRecord*, ovfx::pixels::PixelFormat> imageFormats_;
     std::vector<GroupConfiguration> groupConfigurations_;
     std::vector<ParamUIUpdate> paramUIUpdates_;
     std::vector<HostMessage> messages_;

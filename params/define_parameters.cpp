@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 #include "params/host_suite_lease.h"
 #include "params/parameter_table.h"
 

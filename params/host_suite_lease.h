@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "entry/host_suites.h"
+#include "params/host_suites.h"
 
 namespace ovfx {
 

@@ -1,6 +1,6 @@
 #include "params/param_changed.h"
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 #include "params/balance_pick.h"
 #include "params/param_index.h"
 #include "params/preview_exclusivity.h"

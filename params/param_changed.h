@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 
 namespace ovfx {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "entry/host_records.h"
-#include "entry/string_table.h"
+#include "protocol/host_records.h"
+#include "params/string_table.h"
 #include "params/control_values.h"
 #include "params/param_index.h"
 

@@ -1,6 +1,6 @@
 #include "params/render_command.h"
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 #include "params/host_suite_lease.h"
 #include "params/param_index.h"
 #include "params/render_settings.h"
@@ -45,13 +45,13 @@ RenderParameters readRenderParameters(ParamRecord* const* params) {
     return values;
 }
 
-OvFilter::ImageDescriptor describe(const ImageRecord& image, OvFilter::PixelFormat format) {
+OvFilter::ImageDescriptor describe(const ImageRecord& image, ovfx::pixels::PixelFormat format) {
     return OvFilter::ImageDescriptor{image.rowBytes, image.width, image.height, image.data, format};
 }
 
-OvFilter::HistogramBlock* histogramOf(const InputRecord* input) {
+ovfx::HistogramBlock* histogramOf(const InputRecord* input) {
     if (input->sequenceData == nullptr) return nullptr;
-    return static_cast<OvFilter::HistogramBlock*>(*input->sequenceData);
+    return static_cast<ovfx::HistogramBlock*>(*input->sequenceData);
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ std::int32_t renderCommand(InputRecord* input, OutputRecord* output, ParamRecord
     const ImageRecord& inputImage = params[Input]->u.inputLayer;
 
     // Without the suite both frames are taken as "bgra"; the failure is already reported.
-    OvFilter::PixelFormat inputFormat = OvFilter::kFormat_bgra;
-    OvFilter::PixelFormat outputFormat = OvFilter::kFormat_bgra;
+    ovfx::pixels::PixelFormat inputFormat = ovfx::pixels::kFormat_bgra;
+    ovfx::pixels::PixelFormat outputFormat = ovfx::pixels::kFormat_bgra;
     HostSuiteLease<PixelFormatSuite> formats(input, output, kPixelFormatSuiteName, kPixelFormatSuiteVersion);
     if (formats.suite() != nullptr) {
         formats.suite()->getPixelFormat(&inputImage, &inputFormat);

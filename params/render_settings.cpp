@@ -79,7 +79,7 @@ void applyRenderSettings(const RenderParameters& parameters, ColorCorrectorThree
 }
 
 void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
-                 const OvFilter::ImageDescriptor& output, OvFilter::HistogramBlock* histogram) {
+                 const OvFilter::ImageDescriptor& output, ovfx::HistogramBlock* histogram) {
     ColorCorrectorThreeWayFilterRenderer renderer;
     applyRenderSettings(parameters, renderer);
 
@@ -89,7 +89,7 @@ void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescri
     source.width = std::min(input.width, output.width);
     source.height = std::min(input.height, output.height);
 
-    OvFilter::HistogramBlock scratch;
+    ovfx::HistogramBlock scratch;
     renderer.render(&source, &output, histogram != nullptr ? histogram : &scratch);
 }
 

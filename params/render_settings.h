@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "renderer/color_corrector_three_way_filter_renderer.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 #include "renderer/image_descriptor.h"
 
 namespace ovfx {
@@ -44,6 +44,6 @@ void applyRenderSettings(const RenderParameters& parameters, OvFilter::ColorCorr
 // images have are processed. Without a histogram block the counts go to a scratch
 // block and are lost.
 void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
-                 const OvFilter::ImageDescriptor& output, OvFilter::HistogramBlock* histogram);
+                 const OvFilter::ImageDescriptor& output, ovfx::HistogramBlock* histogram);
 
 }  // namespace ovfx

@@ -24,7 +24,7 @@ HueRotation hueRotation(float rangeAngle, float masterAngle) {
 }  // namespace
 
 ColorCorrectorThreeWayFilterRenderer::ColorCorrectorThreeWayFilterRenderer()
-    : supportedPixelFormats{kFormat_BGra, kFormat_Bgra, kFormat_bgra, kFormat_VUya, kFormat_Vuya, kFormat_vuya},
+    : supportedPixelFormats{pixels::kFormat_BGra, pixels::kFormat_Bgra, pixels::kFormat_bgra, pixels::kFormat_VUya, pixels::kFormat_Vuya, pixels::kFormat_vuya},
       previewTonalRanges(0),
       impactArea(ImpactNone),
       settings{} {

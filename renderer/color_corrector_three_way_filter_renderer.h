@@ -4,10 +4,12 @@
 
 #include "renderer/correction_settings.h"
 #include "renderer/filter_renderer.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 #include "renderer/image_descriptor.h"
 
 namespace OvFilter {
+
+using ovfx::HistogramBlock;
 
 // One renderer per frame: constructed on the render command's stack, given every
 // setting, rendered once and destroyed. Setters never clamp or wrap.

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace OvFilter {
+
+namespace pixels = ovfx::pixels;
+
+using ovfx::pixels::PixelFormat;
+
 
 // Abstract base of the effect's renderers. The order of the virtual operations is fixed.
 class FilterRenderer {
@@ -24,7 +29,7 @@ public:
     virtual std::int32_t canRender() const { return 0; }                          // slot 4
 
 protected:
-    PixelFormat pixelFormat = kFormat_bgra;
+    PixelFormat pixelFormat = pixels::kFormat_bgra;
 };
 
 }  // namespace OvFilter

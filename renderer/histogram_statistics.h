@@ -1,8 +1,13 @@
 #pragma once
 
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 
 namespace OvFilter {
+
+
+using ovfx::HistogramBlock;
+using ovfx::kHistogramBins;
+
 
 void clearHistogramCounts(HistogramBlock& block);
 

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace OvFilter {
+
+namespace pixels = ovfx::pixels;
+
+using ovfx::pixels::PixelFormat;
+
 
 // How the render command describes a frame to `render`.
 struct ImageDescriptor {

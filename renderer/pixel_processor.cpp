@@ -6,26 +6,14 @@
 #include <new>
 
 #include "conversion/pixel_conversion.h"
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "renderer/round_to_nearest_scope.h"
 #include "renderer/row_kernels.h"
 
 namespace OvFilter {
 
-const PixelFormat ditherFormats[kDitherFormatCount] = {
-    fourCharCode("bgra"), fourCharCode("Bgra"), fourCharCode("BGra"), fourCharCode("vuya"), fourCharCode("Vuya"),
-    fourCharCode("VUya"), fourCharCode("argb"), fourCharCode("Argb"), fourCharCode("ARgb"), fourCharCode("yuy2"),
-    fourCharCode("yuy3"), fourCharCode("uyvy"), fourCharCode("uyv7"),
-};
-
-bool isDitherFormat(PixelFormat format) {
-    for (PixelFormat candidate : ditherFormats) {
-        if (candidate == format) {
-            return true;
-        }
-    }
-    return false;
-}
+// The catalogue holds exactly the source formats whose luma may receive dither noise.
+bool isDitherFormat(PixelFormat format) { return pixels::findPixelFormat(format) != nullptr; }
 
 void addToHistogram(HistogramBlock* block, float y) { ++block->counts[histogramBin(y)]; }
 
@@ -244,7 +232,7 @@ void processPixels(RenderJob& job) {
     if (mode == PixelMode::Correction && levelsMayDither(frame) && isDitherFormat(job.srcFormat)) {
         mode = PixelMode::DitheredCorrection;
     }
-    const RowKernel kernel = rowKernelFor(mode, frame, activeInstructionSet());
+    const RowKernel kernel = rowKernelFor(mode, frame, pixels::activeInstructionSet());
 
     const std::int32_t width = job.pixelsPerRow;
     if (width <= 0 || width > kMaxPixelsPerRow) {
@@ -259,16 +247,19 @@ void processPixels(RenderJob& job) {
     float* const inputWorkRow = alignedWorkRow(inputBuffer.get());
     float* const outputWorkRow = alignedWorkRow(outputBuffer.get());
     const std::int32_t workRowBytes = width * kWorkingPixelBytes;
-    const bool srcInPlace = job.srcFormat == kFormat_VUya;
-    const bool dstInPlace = job.dstFormat == kFormat_VUya;
+    const bool srcInPlace = job.srcFormat == pixels::kFormat_VUya;
+    const bool dstInPlace = job.dstFormat == pixels::kFormat_VUya;
     std::uint32_t* const counts = job.histogram->counts;
+    // The conversion service's codes of the two frames, looked up once: they hold for every row.
+    const std::uint32_t srcConverterFormat = srcInPlace ? 0 : converterFormatOf(job.srcFormat);
+    const std::uint32_t dstConverterFormat = dstInPlace ? 0 : converterFormatOf(job.dstFormat);
 
     for (std::uint32_t row = 0; row < job.rowCount; ++row) {
         const float* src;
         if (srcInPlace) {
             src = reinterpret_cast<const float*>(job.srcRow);
         } else {
-            ovfx::conversion::convertPixels(job.srcRow, job.srcRowBytes, converterFormatOf(job.srcFormat),
+            ovfx::conversion::convertPixels(job.srcRow, job.srcRowBytes, srcConverterFormat,
                                             inputWorkRow, workRowBytes, ovfx::conversion::kConverterFormatVUya,
                                             width, 1, 4);
             src = inputWorkRow;
@@ -279,7 +270,7 @@ void processPixels(RenderJob& job) {
 
         if (!dstInPlace) {
             ovfx::conversion::convertPixels(outputWorkRow, workRowBytes, ovfx::conversion::kConverterFormatVUya,
-                                            job.dstRow, job.dstRowBytes, converterFormatOf(job.dstFormat), width,
+                                            job.dstRow, job.dstRowBytes, dstConverterFormat, width,
                                             1, 4);
         }
         job.dstRow = stepRow(job.dstRow, job.dstRowBytes);

@@ -7,10 +7,17 @@
 
 #include "renderer/color_math.h"
 #include "renderer/correction_settings.h"
-#include "renderer/histogram_block.h"
-#include "renderer/pixel_format.h"
+#include "protocol/histogram_block.h"
+#include "pixels/pixel_formats.h"
 
 namespace OvFilter {
+
+namespace pixels = ovfx::pixels;
+
+using ovfx::HistogramBlock;
+using ovfx::kHistogramBins;
+using ovfx::pixels::PixelFormat;
+
 
 // One frame's job, filled by `render` and consumed by one `processPixels` call, which
 // advances `srcRow` and `dstRow`. It owns nothing.
@@ -29,9 +36,8 @@ struct RenderJob {
     const CorrectionSettings* settings;
 };
 
-inline constexpr int kDitherFormatCount = 13;
-// Source formats whose luma may receive dither noise.
-extern const PixelFormat ditherFormats[kDitherFormatCount];
+// Whether the luma of a source in `format` may receive dither noise: the nine registered
+// formats and the four packed 4:2:2 codes of the pixel-format catalogue.
 bool isDitherFormat(PixelFormat format);
 
 // Noise amplitude: 0.65 rounded to single precision, then divided by 255 in single

@@ -2,10 +2,15 @@
 // instruction set in use, all of them giving the same bits.
 #pragma once
 
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "renderer/pixel_processor.h"
 
 namespace OvFilter {
+
+namespace pixels = ovfx::pixels;
+
+using ovfx::pixels::InstructionSet;
+
 
 // What a frame's settings allow the vector kernels to skip, decided once per frame.
 struct KernelVariant {

@@ -12,7 +12,7 @@ std::array<int, 3> meanAreaColour(const Frame& frame, int x, int y, int w, int h
         std::memcpy(area.row(row), frame.row(y + row) + static_cast<std::size_t>(x) * pixelBytes,
                     static_cast<std::size_t>(area.rowBytes()));
     }
-    const Frame rgb = convertFrame(area, OvFilter::kFormat_Bgra);
+    const Frame rgb = convertFrame(area, ovfx::pixels::kFormat_Bgra);
     double sum[3] = {0.0, 0.0, 0.0};  // R, G, B
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* p = rgb.row(row);

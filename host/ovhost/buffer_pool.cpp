@@ -48,7 +48,7 @@ void BufferPool::setMaxSpares(std::size_t maxSpares) {
     if (spares_.size() > maxSpares_) spares_.resize(maxSpares_);
 }
 
-Frame BufferPool::takeFrame(int width, int height, OvFilter::PixelFormat format) {
+Frame BufferPool::takeFrame(int width, int height, ovfx::pixels::PixelFormat format) {
     Frame frame;
     frame.width = width;
     frame.height = height;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/ovhost/frame.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovhost {
 
@@ -25,7 +25,7 @@ public:
     // large enough, else new memory.
     std::vector<std::uint8_t> take(std::size_t size);
     // A frame of unspecified pixels.
-    Frame takeFrame(int width, int height, OvFilter::PixelFormat format);
+    Frame takeFrame(int width, int height, ovfx::pixels::PixelFormat format);
     // Leaves `buffer` empty; an empty buffer is ignored.
     void give(std::vector<std::uint8_t>& buffer);
 

@@ -4,7 +4,7 @@
 
 namespace ovhost {
 
-Canvas::Canvas(int width, int height, Rgb8 background) : frame_(width, height, OvFilter::kFormat_bgra) {
+Canvas::Canvas(int width, int height, Rgb8 background) : frame_(width, height, ovfx::pixels::kFormat_bgra) {
     fillRect(0, 0, width, height, background);
 }
 
@@ -45,7 +45,7 @@ int Canvas::drawText(int x, int y, const std::string& text, int scale, Rgb8 colo
 }
 
 void Canvas::drawFrame(const Frame& picture, int x, int y, int w, int h) {
-    if (picture.format != OvFilter::kFormat_bgra || picture.width <= 0 || picture.height <= 0) return;
+    if (picture.format != ovfx::pixels::kFormat_bgra || picture.width <= 0 || picture.height <= 0) return;
     for (int j = 0; j < h; ++j) {
         const int sy = static_cast<int>(static_cast<long long>(j) * picture.height / h);
         const std::uint8_t* sourceRow = picture.row(sy);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovhost {
 
@@ -29,7 +29,7 @@ struct RenderOptions {
     std::string output;
     std::vector<ParamAction> actions;
     bool hasFormat = false;
-    OvFilter::PixelFormat format = 0;
+    ovfx::pixels::PixelFormat format = 0;
     std::string histogramPath;
     std::string statsPath;
     bool hash = false;

@@ -2,66 +2,51 @@
 
 #include <cstdio>
 
-#include "conversion/converter_formats.h"
 #include "conversion/pixel_conversion.h"
 #include "host/ovhost/ovhost_error.h"
 
 namespace ovhost {
 
+namespace pixels = ovfx::pixels;
+
 namespace {
 
-struct FormatInfo {
-    OvFilter::PixelFormat format;
-    const char* name;
-    int bytesPerPixel;
-    bool lumaChroma;
-};
-
-constexpr FormatInfo kFormats[] = {
-    {OvFilter::kFormat_vuya, "vuya", 4, true},   {OvFilter::kFormat_Vuya, "Vuya", 8, true},
-    {OvFilter::kFormat_VUya, "VUya", 16, true},  {OvFilter::kFormat_bgra, "bgra", 4, false},
-    {OvFilter::kFormat_Bgra, "Bgra", 8, false},  {OvFilter::kFormat_BGra, "BGra", 16, false},
-    {OvFilter::kFormat_argb, "argb", 4, false},  {OvFilter::kFormat_Argb, "Argb", 8, false},
-    {OvFilter::kFormat_ARgb, "ARgb", 16, false},
-};
-
-const FormatInfo* findFormat(OvFilter::PixelFormat format) {
-    for (const FormatInfo& info : kFormats) {
-        if (info.format == format) return &info;
-    }
-    return nullptr;
+// ovhost reads and writes only the formats that the conversion service converts.
+const pixels::PixelFormatInfo* findFormat(pixels::PixelFormat format) {
+    const pixels::PixelFormatInfo* info = pixels::findPixelFormat(format);
+    return info && info->registered() ? info : nullptr;
 }
 
 }  // namespace
 
-int bytesPerPixel(OvFilter::PixelFormat format) {
-    const FormatInfo* info = findFormat(format);
-    return info ? info->bytesPerPixel : 0;
+int bytesPerPixel(pixels::PixelFormat format) {
+    const pixels::PixelFormatInfo* info = findFormat(format);
+    return info ? info->bytesPerPixel() : 0;
 }
 
-std::string formatName(OvFilter::PixelFormat format) {
-    if (const FormatInfo* info = findFormat(format)) return info->name;
+std::string formatName(pixels::PixelFormat format) {
+    if (const pixels::PixelFormatInfo* info = findFormat(format)) return info->name;
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(format));
     return text;
 }
 
-bool parseFormatName(const std::string& text, OvFilter::PixelFormat& format) {
-    for (const FormatInfo& info : kFormats) {
-        if (text == info.name) {
-            format = info.format;
+bool parseFormatName(const std::string& text, pixels::PixelFormat& format) {
+    for (const pixels::PixelFormatInfo& info : pixels::kPixelFormats) {
+        if (info.registered() && text == info.name) {
+            format = info.code();
             return true;
         }
     }
     return false;
 }
 
-bool isLumaChromaFormat(OvFilter::PixelFormat format) {
-    const FormatInfo* info = findFormat(format);
-    return info && info->lumaChroma;
+bool isLumaChromaFormat(pixels::PixelFormat format) {
+    const pixels::PixelFormatInfo* info = findFormat(format);
+    return info && info->colourModel == pixels::ColourModel::LumaChroma;
 }
 
-Frame::Frame(int w, int h, OvFilter::PixelFormat f)
+Frame::Frame(int w, int h, ovfx::pixels::PixelFormat f)
     : width(w), height(h), format(f),
       bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(bytesPerPixel(f))) {}
 
@@ -76,7 +61,7 @@ void checkFrameDimensions(long long width, long long height, const std::string& 
     }
 }
 
-Frame convertFrame(const Frame& source, OvFilter::PixelFormat format) {
+Frame convertFrame(const Frame& source, ovfx::pixels::PixelFormat format) {
     if (format == source.format) return source;
     namespace conv = ovfx::conversion;
     Frame result(source.width, source.height, format);

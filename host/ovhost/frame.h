@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace ovhost {
 
@@ -15,22 +15,22 @@ namespace ovhost {
 inline constexpr int kMaxFrameDimension = 8192;
 
 // 4, 8 or 16 bytes per pixel; 0 for a code that is not one of the nine registered formats.
-int bytesPerPixel(OvFilter::PixelFormat format);
+int bytesPerPixel(ovfx::pixels::PixelFormat format);
 // The format's four letters ("bgra"); "0x…" for an unknown code.
-std::string formatName(OvFilter::PixelFormat format);
+std::string formatName(ovfx::pixels::PixelFormat format);
 // Accepts the four letters exactly as registered (the case carries the depth).
-bool parseFormatName(const std::string& text, OvFilter::PixelFormat& format);
-bool isLumaChromaFormat(OvFilter::PixelFormat format);
+bool parseFormatName(const std::string& text, ovfx::pixels::PixelFormat& format);
+bool isLumaChromaFormat(ovfx::pixels::PixelFormat format);
 
 // Rows are packed: rowBytes is width x bytesPerPixel.
 struct Frame {
     int width = 0;
     int height = 0;
-    OvFilter::PixelFormat format = OvFilter::kFormat_bgra;
+    ovfx::pixels::PixelFormat format = ovfx::pixels::kFormat_bgra;
     std::vector<std::uint8_t> bytes;
 
     Frame() = default;
-    Frame(int w, int h, OvFilter::PixelFormat f);
+    Frame(int w, int h, ovfx::pixels::PixelFormat f);
 
     int rowBytes() const { return width * bytesPerPixel(format); }
     std::uint8_t* row(int y) { return bytes.data() + static_cast<std::size_t>(y) * rowBytes(); }
@@ -42,6 +42,6 @@ void checkFrameDimensions(long long width, long long height, const std::string& 
 
 // The same picture in another format, through the pixel conversion service (via the working
 // format, row by row).
-Frame convertFrame(const Frame& source, OvFilter::PixelFormat format);
+Frame convertFrame(const Frame& source, ovfx::pixels::PixelFormat format);
 
 }  // namespace ovhost

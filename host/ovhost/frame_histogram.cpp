@@ -7,10 +7,10 @@
 
 namespace ovhost {
 
-FrameHistogram FrameHistogram::fromBlock(const OvFilter::HistogramBlock& block) {
+FrameHistogram FrameHistogram::fromBlock(const ovfx::HistogramBlock& block) {
     FrameHistogram histogram;
     histogram.maxCount = block.maxCount;
-    for (int i = 0; i < OvFilter::kHistogramBins; ++i) histogram.counts[i] = block.counts[i];
+    for (int i = 0; i < ovfx::kHistogramBins; ++i) histogram.counts[i] = block.counts[i];
     return histogram;
 }
 
@@ -22,7 +22,7 @@ std::uint64_t FrameHistogram::total() const {
 
 TonalShares tonalShares(const FrameHistogram& histogram) {
     std::uint64_t shadows = 0, midtones = 0, highlights = 0;
-    for (int i = 0; i < OvFilter::kHistogramBins; ++i) {
+    for (int i = 0; i < ovfx::kHistogramBins; ++i) {
         if (i <= kLastShadowsBin) {
             shadows += histogram.counts[i];
         } else if (i >= kFirstHighlightsBin) {
@@ -43,7 +43,7 @@ TonalShares tonalShares(const FrameHistogram& histogram) {
 
 void writeHistogramCsvHeader(std::FILE* file) {
     std::fputs("frame,maxCount", file);
-    for (int i = 0; i < OvFilter::kHistogramBins; ++i) std::fprintf(file, ",bin%d", i);
+    for (int i = 0; i < ovfx::kHistogramBins; ++i) std::fprintf(file, ",bin%d", i);
     std::fputc('\n', file);
 }
 
@@ -55,7 +55,7 @@ void writeHistogramCsvRow(std::FILE* file, long long frameNumber, const FrameHis
 
 Frame plotHistogram(const FrameHistogram& histogram, const std::string& title) {
     constexpr int kLeft = 16, kTop = 28, kBarWidth = 2, kPlotHeight = 200;
-    constexpr int kPlotWidth = OvFilter::kHistogramBins * kBarWidth;
+    constexpr int kPlotWidth = ovfx::kHistogramBins * kBarWidth;
     constexpr int kWidth = kLeft + kPlotWidth + 16, kHeight = kTop + kPlotHeight + 34;
     const Rgb8 background{250, 250, 250}, ink{20, 20, 20}, bar{40, 70, 140}, limit{200, 30, 30};
     Canvas canvas(kWidth, kHeight, background);
@@ -74,7 +74,7 @@ Frame plotHistogram(const FrameHistogram& histogram, const std::string& title) {
     // Square-root heights: one large flat area would otherwise flatten every other bar.
     if (histogram.maxCount != 0) {
         const double top = std::sqrt(static_cast<double>(histogram.maxCount));
-        for (int i = 0; i < OvFilter::kHistogramBins; ++i) {
+        for (int i = 0; i < ovfx::kHistogramBins; ++i) {
             const int h = static_cast<int>(std::sqrt(static_cast<double>(histogram.counts[i])) / top * kPlotHeight + 0.5);
             canvas.fillRect(kLeft + i * kBarWidth, kTop + kPlotHeight - h, kBarWidth, h, bar);
         }

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "host/ovhost/frame.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 
 namespace ovhost {
 
 struct FrameHistogram {
     std::uint32_t maxCount = 0;
-    std::uint32_t counts[OvFilter::kHistogramBins] = {};
+    std::uint32_t counts[ovfx::kHistogramBins] = {};
 
-    static FrameHistogram fromBlock(const OvFilter::HistogramBlock& block);
+    static FrameHistogram fromBlock(const ovfx::HistogramBlock& block);
     std::uint64_t total() const;
 };
 

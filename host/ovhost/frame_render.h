@@ -22,9 +22,9 @@ namespace ovhost {
 struct FrameRecipe {
     std::optional<Y4mStreamHeader> y4mInput;  // the stream that SourceFrame planes come from
     const InputStream* planesInput = nullptr;   // positional: where SourceFrame planes at an offset are
-    OvFilter::PixelFormat renderIn = OvFilter::kFormat_bgra;    // what the module receives
-    OvFilter::PixelFormat renderOut = OvFilter::kFormat_bgra;   // what the module writes
-    OvFilter::PixelFormat fileFormat = OvFilter::kFormat_bgra;  // what the output file holds
+    ovfx::pixels::PixelFormat renderIn = ovfx::pixels::kFormat_bgra;    // what the module receives
+    ovfx::pixels::PixelFormat renderOut = ovfx::pixels::kFormat_bgra;   // what the module writes
+    ovfx::pixels::PixelFormat fileFormat = ovfx::pixels::kFormat_bgra;  // what the output file holds
     bool y4mOutput = false;     // the result is wanted as Y4M planes
     bool countClipped = false;  // --stats
     bool digest = false;        // --hash

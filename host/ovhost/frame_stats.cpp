@@ -48,15 +48,15 @@ std::uint64_t countClippedPixels(const Frame& frame) {
     const float rgbLow[3] = {0.0f, 0.0f, 0.0f}, rgbHigh[3] = {1.0f, 1.0f, 1.0f};
     const float vuyLow[3] = {-0.5f, -0.5f, 0.0f}, vuyHigh[3] = {0.5f, 0.5f, 1.0f};
     switch (frame.format) {
-        case OvFilter::kFormat_bgra: case OvFilter::kFormat_vuya:
+        case ovfx::pixels::kFormat_bgra: case ovfx::pixels::kFormat_vuya:
             return countIntegerClips<std::uint8_t>(frame, 0, 0xFF);
-        case OvFilter::kFormat_argb: return countIntegerClips<std::uint8_t>(frame, 1, 0xFF);
-        case OvFilter::kFormat_Bgra: case OvFilter::kFormat_Vuya:
+        case ovfx::pixels::kFormat_argb: return countIntegerClips<std::uint8_t>(frame, 1, 0xFF);
+        case ovfx::pixels::kFormat_Bgra: case ovfx::pixels::kFormat_Vuya:
             return countIntegerClips<std::uint16_t>(frame, 0, 0xFFFF);
-        case OvFilter::kFormat_Argb: return countIntegerClips<std::uint16_t>(frame, 1, 0xFFFF);
-        case OvFilter::kFormat_BGra: return countFloatClips(frame, 0, rgbLow, rgbHigh);
-        case OvFilter::kFormat_ARgb: return countFloatClips(frame, 1, rgbLow, rgbHigh);
-        case OvFilter::kFormat_VUya: return countFloatClips(frame, 0, vuyLow, vuyHigh);
+        case ovfx::pixels::kFormat_Argb: return countIntegerClips<std::uint16_t>(frame, 1, 0xFFFF);
+        case ovfx::pixels::kFormat_BGra: return countFloatClips(frame, 0, rgbLow, rgbHigh);
+        case ovfx::pixels::kFormat_ARgb: return countFloatClips(frame, 1, rgbLow, rgbHigh);
+        case ovfx::pixels::kFormat_VUya: return countFloatClips(frame, 0, vuyLow, vuyHigh);
         default: return 0;
     }
 }
@@ -86,7 +86,7 @@ void StatsWriter::addFrame(long long frameNumber, const FrameHistogram& histogra
     const TonalShares shares = tonalShares(histogram);
     std::fprintf(file_, "%s\n    {\"frame\": %lld, \"maxCount\": %" PRIu32 ", \"counts\": [", first_ ? "" : ",",
                  frameNumber, histogram.maxCount);
-    for (int i = 0; i < OvFilter::kHistogramBins; ++i) {
+    for (int i = 0; i < ovfx::kHistogramBins; ++i) {
         std::fprintf(file_, "%s%" PRIu32, i == 0 ? "" : ", ", histogram.counts[i]);
     }
     std::fprintf(file_,

@@ -111,6 +111,6 @@ void ModuleSession::render(Frame& input, Frame& output) {
     check(session_->render(hostFrame(input), hostFrame(output)), "Render");
 }
 
-const OvFilter::HistogramBlock& ModuleSession::histogram() const { return *session_->histogram(); }
+const ovfx::HistogramBlock& ModuleSession::histogram() const { return *session_->histogram(); }
 
 }  // namespace ovhost

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 #include "host/ovhost/frame.h"
 #include "host/ovhost/param_catalogue.h"
-#include "renderer/histogram_block.h"
+#include "protocol/histogram_block.h"
 
 namespace ovfx::host {
 class Module;
@@ -45,7 +45,7 @@ public:
     // if no frame came before.
     void render(Frame& input, Frame& output);
     // The module's per-sequence data after the latest render.
-    const OvFilter::HistogramBlock& histogram() const;
+    const ovfx::HistogramBlock& histogram() const;
 
 private:
     void check(std::int32_t result, const char* command);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 
 namespace ovhost {
 

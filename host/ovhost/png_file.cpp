@@ -96,7 +96,7 @@ public:
 
 bool writeAll(png_structp png, png_infop info, const Frame& frame, bool withAlpha, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    const int depth = frame.format == OvFilter::kFormat_Bgra ? 16 : 8;
+    const int depth = frame.format == ovfx::pixels::kFormat_Bgra ? 16 : 8;
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), depth,
                  withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -155,7 +155,7 @@ PngPicture readPng(InputStream& input) {
     PngPicture picture;
     picture.hasAlpha = header.hasAlpha;
     picture.frame = Frame(static_cast<int>(header.width), static_cast<int>(header.height),
-                          header.bitDepth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra);
+                          header.bitDepth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra);
     if (png_get_rowbytes(reader.png, reader.info) != static_cast<std::size_t>(picture.frame.rowBytes())) {
         fail(kExitInput, name + ": unsupported PNG layout");
     }
@@ -168,7 +168,7 @@ PngPicture readPng(InputStream& input) {
 }
 
 void writePng(const Frame& frame, bool withAlpha, std::FILE* file, const std::string& displayName) {
-    if (frame.format != OvFilter::kFormat_bgra && frame.format != OvFilter::kFormat_Bgra) {
+    if (frame.format != ovfx::pixels::kFormat_bgra && frame.format != ovfx::pixels::kFormat_Bgra) {
         fail(kExitOutput, displayName + ": a PNG holds \"bgra\" or \"Bgra\" pixels, not \"" +
                               formatName(frame.format) + "\"");
     }

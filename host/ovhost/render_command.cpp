@@ -93,7 +93,7 @@ public:
         }
         if (pngDone_) return false;
         PngPicture picture = readPng(input_);
-        pngBitDepth_ = picture.frame.format == OvFilter::kFormat_Bgra ? 16 : 8;
+        pngBitDepth_ = picture.frame.format == ovfx::pixels::kFormat_Bgra ? 16 : 8;
         pngHasAlpha_ = picture.hasAlpha;
         frame.picture = std::move(picture.frame);
         pngDone_ = true;
@@ -167,8 +167,8 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     if (source.y4m()) recipe.y4mInput = source.y4m()->header();
     if (input.positional()) recipe.planesInput = &input;
     recipe.fileFormat = outputContainer == Container::Png
-                            ? (depth == 16 ? OvFilter::kFormat_Bgra : OvFilter::kFormat_bgra)
-                            : (depth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya);
+                            ? (depth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra)
+                            : (depth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya);
     recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
     recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
     recipe.y4mOutput = outputContainer == Container::Y4m;

@@ -66,8 +66,8 @@ Y4mStreamHeader Y4mStreamHeader::forPicture(int width, int height, int bitDepth)
     return header;
 }
 
-OvFilter::PixelFormat Y4mStreamHeader::pixelFormat() const {
-    return bitDepth == 16 ? OvFilter::kFormat_Vuya : OvFilter::kFormat_vuya;
+ovfx::pixels::PixelFormat Y4mStreamHeader::pixelFormat() const {
+    return bitDepth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya;
 }
 
 Y4mReader::Y4mReader(InputStream& input) : input_(input) {
@@ -200,7 +200,7 @@ void unpackSamples(int bitDepth, const unsigned char* yPlane, const unsigned cha
 }
 
 void makeFrameFor(const Y4mStreamHeader& header, Frame& frame) {
-    const OvFilter::PixelFormat format = header.pixelFormat();
+    const ovfx::pixels::PixelFormat format = header.pixelFormat();
     if (frame.width != header.width || frame.height != header.height || frame.format != format ||
         frame.bytes.size() != static_cast<std::size_t>(frame.rowBytes()) * static_cast<std::size_t>(frame.height)) {
         frame = Frame(header.width, header.height, format);
@@ -249,7 +249,7 @@ void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, lo
 }
 
 void packY4mPlanes(const Frame& frame, std::vector<unsigned char>& planes) {
-    const std::size_t sampleBytes = frame.format == OvFilter::kFormat_Vuya ? 2 : 1;
+    const std::size_t sampleBytes = frame.format == ovfx::pixels::kFormat_Vuya ? 2 : 1;
     const std::size_t planeSamples = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
     const std::size_t planeBytes = planeSamples * sampleBytes;
     planes.resize(planeBytes * 3);

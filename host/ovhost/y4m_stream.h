@@ -21,7 +21,7 @@ struct Y4mStreamHeader {
 
     // A header for pictures that did not come from Y4M: 25 frames per second, progressive, square pixels.
     static Y4mStreamHeader forPicture(int width, int height, int bitDepth);
-    OvFilter::PixelFormat pixelFormat() const;
+    ovfx::pixels::PixelFormat pixelFormat() const;
     // The bytes of one frame as stored: the Y, U and V planes one after the other.
     std::size_t planeBytes() const;
 };

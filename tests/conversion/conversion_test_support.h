@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/pixel_conversion.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 #include "tests/common/float_bits.h"
 
 namespace ovfx::conversion::testing {
@@ -30,15 +30,15 @@ struct HostFormat {
 
 inline std::ostream& operator<<(std::ostream& out, const HostFormat& format) { return out << format.name; }
 
-inline const HostFormat kVuya8{"vuya", OvFilter::kFormat_vuya, kConverterFormat_vuya, Samples::Unsigned8, 3};
-inline const HostFormat kVuya16{"Vuya", OvFilter::kFormat_Vuya, kConverterFormat_Vuya, Samples::Unsigned16, 3};
-inline const HostFormat kVuyaFloat{"VUya", OvFilter::kFormat_VUya, kConverterFormat_VUya, Samples::Float32, 3};
-inline const HostFormat kBgra8{"bgra", OvFilter::kFormat_bgra, kConverterFormat_bgra, Samples::Unsigned8, 3};
-inline const HostFormat kBgra16{"Bgra", OvFilter::kFormat_Bgra, kConverterFormat_Bgra, Samples::Unsigned16, 3};
-inline const HostFormat kBgraFloat{"BGra", OvFilter::kFormat_BGra, kConverterFormat_BGra, Samples::Float32, 3};
-inline const HostFormat kArgb8{"argb", OvFilter::kFormat_argb, kConverterFormat_argb, Samples::Unsigned8, 0};
-inline const HostFormat kArgb16{"Argb", OvFilter::kFormat_Argb, kConverterFormat_Argb, Samples::Unsigned16, 0};
-inline const HostFormat kArgbFloat{"ARgb", OvFilter::kFormat_ARgb, kConverterFormat_ARgb, Samples::Float32, 0};
+inline const HostFormat kVuya8{"vuya", ovfx::pixels::kFormat_vuya, kConverterFormat_vuya, Samples::Unsigned8, 3};
+inline const HostFormat kVuya16{"Vuya", ovfx::pixels::kFormat_Vuya, kConverterFormat_Vuya, Samples::Unsigned16, 3};
+inline const HostFormat kVuyaFloat{"VUya", ovfx::pixels::kFormat_VUya, kConverterFormat_VUya, Samples::Float32, 3};
+inline const HostFormat kBgra8{"bgra", ovfx::pixels::kFormat_bgra, kConverterFormat_bgra, Samples::Unsigned8, 3};
+inline const HostFormat kBgra16{"Bgra", ovfx::pixels::kFormat_Bgra, kConverterFormat_Bgra, Samples::Unsigned16, 3};
+inline const HostFormat kBgraFloat{"BGra", ovfx::pixels::kFormat_BGra, kConverterFormat_BGra, Samples::Float32, 3};
+inline const HostFormat kArgb8{"argb", ovfx::pixels::kFormat_argb, kConverterFormat_argb, Samples::Unsigned8, 0};
+inline const HostFormat kArgb16{"Argb", ovfx::pixels::kFormat_Argb, kConverterFormat_Argb, Samples::Unsigned16, 0};
+inline const HostFormat kArgbFloat{"ARgb", ovfx::pixels::kFormat_ARgb, kConverterFormat_ARgb, Samples::Float32, 0};
 
 inline const std::vector<HostFormat>& allHostFormats() {
     static const std::vector<HostFormat> formats{kVuya8,  kVuya16,  kVuyaFloat, kBgra8,    kBgra16,

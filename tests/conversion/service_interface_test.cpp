@@ -14,7 +14,7 @@ TEST(FormatLookup, RegisteredHostFormatsMapToTheirConverterCodes) {
         SCOPED_TRACE(format.name);
         EXPECT_EQ(converterFormatFor(describePixelFormat(format.hostCode)), format.converterCode);
     }
-    EXPECT_EQ(converterFormatFor(describePixelFormat(OvFilter::kFormat_VUya)), kConverterFormatVUya);
+    EXPECT_EQ(converterFormatFor(describePixelFormat(ovfx::pixels::kFormat_VUya)), kConverterFormatVUya);
 }
 
 TEST(FormatLookup, OtherHostCodesAndForeignDescriptorsAreUnknown) {
@@ -23,12 +23,12 @@ TEST(FormatLookup, OtherHostCodesAndForeignDescriptorsAreUnknown) {
         FormatDescriptor descriptor;
     };
     const Case kCases[] = {
-        {"yuy2", describePixelFormat(OvFilter::fourCharCode("yuy2"))},
-        {"BGRA", describePixelFormat(OvFilter::fourCharCode("BGRA"))},
+        {"yuy2", describePixelFormat(ovfx::pixels::fourCharCode("yuy2"))},
+        {"BGRA", describePixelFormat(ovfx::pixels::fourCharCode("BGRA"))},
         {"zero", describePixelFormat(0)},
         {"a converter code used as a host code", describePixelFormat(kConverterFormatVUya)},
-        {"bgra paired with another format's code", {OvFilter::kFormat_bgra, kConverterFormat_ARgb}},
-        {"unknown host code with a valid converter code", {OvFilter::fourCharCode("yuy2"), kConverterFormat_bgra}},
+        {"bgra paired with another format's code", {ovfx::pixels::kFormat_bgra, kConverterFormat_ARgb}},
+        {"unknown host code with a valid converter code", {ovfx::pixels::fourCharCode("yuy2"), kConverterFormat_bgra}},
         {"all zero", {0, 0}},
     };
     for (const Case& c : kCases) {
@@ -50,8 +50,8 @@ TEST(ConvertPixels, UnsupportedPairsFailAndWriteNothing) {
         {"working to unknown", kConverterFormatVUya, kConverterFormatUnknown},
         {"host to host", kConverterFormat_bgra, kConverterFormat_argb},
         {"host to itself", kConverterFormat_bgra, kConverterFormat_bgra},
-        {"host four-character code to working", OvFilter::kFormat_bgra, kConverterFormatVUya},
-        {"working to its four-character code", kConverterFormatVUya, OvFilter::kFormat_VUya},
+        {"host four-character code to working", ovfx::pixels::kFormat_bgra, kConverterFormatVUya},
+        {"working to its four-character code", kConverterFormatVUya, ovfx::pixels::kFormat_VUya},
         {"unknown to unknown", 1234, 5678},
     };
     const std::vector<unsigned char> source(4 * 16, 0x40);

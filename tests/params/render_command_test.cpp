@@ -18,12 +18,12 @@ namespace {
 
 using host::HostFunction;
 using OvFilter::ColorCorrectorThreeWayFilterRenderer;
-using OvFilter::HistogramBlock;
+using ovfx::HistogramBlock;
 using OvFilter::ImageDescriptor;
-using OvFilter::PixelFormat;
+using ovfx::pixels::PixelFormat;
 
-constexpr PixelFormat kVUya = OvFilter::kFormat_VUya;
-constexpr PixelFormat kBgra = OvFilter::kFormat_bgra;
+constexpr PixelFormat kVUya = ovfx::pixels::kFormat_VUya;
+constexpr PixelFormat kBgra = ovfx::pixels::kFormat_bgra;
 constexpr unsigned char kSentinel = 0x5A;
 constexpr std::size_t kGuard = 256;  // bytes behind the last row of every image
 constexpr std::int32_t kPixelBytes = 16;

@@ -10,6 +10,7 @@
 #include "tests/renderer/test_support.h"
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 using ovfx_test::bitsOf;
 using ovfx_test::floatOfBits;
 using ovfx_test::Pixel;
@@ -121,7 +122,7 @@ TEST(SignedNoise, StaysWithinMinusOneToOne) {
 TEST(Dither, AmplitudeBits) { EXPECT_EQ(bitsOf(kDitherAmplitude), 0x3B270D73u); }
 
 TEST(Dither, Formats) {
-    const std::uint32_t expected[kDitherFormatCount] = {0x61726762, 0x61726742, 0x61724742, 0x61797576, 0x61797556,
+    const std::uint32_t expected[] = {0x61726762, 0x61726742, 0x61724742, 0x61797576, 0x61797556,
                                                         0x61795556, 0x62677261, 0x62677241, 0x62675241, 0x32797579,
                                                         0x33797579, 0x79767975, 0x37767975};
     for (std::uint32_t code : expected) {

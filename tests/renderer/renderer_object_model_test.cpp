@@ -7,6 +7,7 @@
 #include "tests/renderer/test_support.h"
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 using ovfx_test::bitsOf;
 
 namespace {

@@ -62,6 +62,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 namespace {
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 
 struct FormatCase {
     const char* name;

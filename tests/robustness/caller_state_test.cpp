@@ -15,7 +15,7 @@
 namespace ovfx::test {
 namespace {
 
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 struct HostFpState {
     const char* name;

@@ -13,7 +13,7 @@
 namespace ovfx::test {
 namespace {
 
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 constexpr int kThreads = 4;
 constexpr int kFramesPerThread = 24;

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "entry/host_records.h"
+#include "protocol/host_records.h"
 #include "host/call_log.h"
 #include "host/test_host.h"
 

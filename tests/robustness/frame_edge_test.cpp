@@ -16,7 +16,7 @@
 namespace ovfx::test {
 namespace {
 
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 enum class Mode { Correction, TonalPreview, ImpactPreview };
 const Mode kModes[] = {Mode::Correction, Mode::TonalPreview, Mode::ImpactPreview};

@@ -21,7 +21,7 @@ namespace ovfx::test {
 namespace {
 
 using host::HostFunction;
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 constexpr const char* kInitFailed = "ThreeWayColorCorrector could not be initialized.";
 constexpr const char* kAcquireFailed = "Not able to acquire OVFX Suite.";

@@ -4,7 +4,7 @@
 
 namespace ovfx::test {
 
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 std::string modulePath() { return host::loaderPath(OVFX_MODULE_PATH); }
 

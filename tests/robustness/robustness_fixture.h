@@ -14,8 +14,8 @@
 #include "host/module_loader.h"
 #include "host/session.h"
 #include "host/test_host.h"
-#include "entry/pixel_formats.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
+#include "pixels/pixel_formats.h"
 #include "tests/robustness/caller_state.h"
 #include "tests/robustness/fault_injection.h"
 
@@ -46,16 +46,16 @@ private:
 // end of a session there must be none.
 std::size_t strayModuleHandles(host::TestHost& host);
 
-using OvFilter::bytesPerPixel;
+using ovfx::pixels::bytesPerPixel;
 
 // The nine registered formats in their order of registration.
-inline constexpr const auto& kRegisteredFormats = kRegisteredPixelFormats;
-std::string formatName(OvFilter::PixelFormat format);
+inline constexpr const auto& kRegisteredFormats = ovfx::pixels::kRegisteredPixelFormats;
+std::string formatName(ovfx::pixels::PixelFormat format);
 
 // A frame's pixels in host memory, with room before and after for sentinels, a row stride
 // of its own and an offset that moves the first byte off 16-byte alignment.
 struct FrameBuffer {
-    OvFilter::PixelFormat format = OvFilter::kFormat_bgra;
+    ovfx::pixels::PixelFormat format = ovfx::pixels::kFormat_bgra;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t rowBytes = 0;  // positive: top-down; negative: the first row lies last in memory
@@ -66,7 +66,7 @@ struct FrameBuffer {
     static constexpr std::size_t kMargin = 64;
 
     // rowPadding bytes after each row; misalignment bytes added to the 16-aligned start.
-    FrameBuffer(OvFilter::PixelFormat format, std::int32_t width, std::int32_t height, std::int32_t rowPadding = 0,
+    FrameBuffer(ovfx::pixels::PixelFormat format, std::int32_t width, std::int32_t height, std::int32_t rowPadding = 0,
                 bool bottomUp = false, std::size_t misalignment = 0);
 
     unsigned char* row(std::int32_t y) {
@@ -116,7 +116,7 @@ private:
 
 // Pixels that every format can hold: integer formats take any byte; float formats get
 // floats in -0.25..1.25 with the given alpha bits.
-std::vector<unsigned char> plausiblePixels(OvFilter::PixelFormat format, std::size_t pixelCount, ByteSource& source);
+std::vector<unsigned char> plausiblePixels(ovfx::pixels::PixelFormat format, std::size_t pixelCount, ByteSource& source);
 
 // Values for the 43 parameters, as a user could set them within the sliders' ranges.
 void randomParameterValues(host::Session& session, ByteSource& source);

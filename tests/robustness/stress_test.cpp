@@ -15,7 +15,7 @@
 namespace ovfx::test {
 namespace {
 
-using namespace OvFilter;
+using namespace ovfx::pixels;
 
 // A small frame of random shape: 1 to 9 pixels wide, 0 to 4 rows, top-down or bottom-up,
 // padded rows, and a data pointer on any 4-byte boundary.

@@ -13,7 +13,7 @@
 #include "host/module_loader.h"
 #include "host/session.h"
 #include "host/test_host.h"
-#include "renderer/pixel_format.h"
+#include "pixels/pixel_formats.h"
 
 namespace {
 
@@ -61,16 +61,16 @@ ovfx::host::Module& module() {
 
 struct FormatCase {
     const char* name;
-    OvFilter::PixelFormat format;
+    ovfx::pixels::PixelFormat format;
     std::int32_t bytesPerPixel;
     bool inPlace;
 };
 
 const FormatCase kFormats[] = {
-    {"VUya", OvFilter::kFormat_VUya, 16, true},
-    {"bgra", OvFilter::kFormat_bgra, 4, false},
-    {"BGra", OvFilter::kFormat_BGra, 16, false},
-    {"vuya", OvFilter::kFormat_vuya, 4, false},
+    {"VUya", ovfx::pixels::kFormat_VUya, 16, true},
+    {"bgra", ovfx::pixels::kFormat_bgra, 4, false},
+    {"BGra", ovfx::pixels::kFormat_BGra, 16, false},
+    {"vuya", ovfx::pixels::kFormat_vuya, 4, false},
 };
 
 struct ModeCase {
@@ -136,8 +136,8 @@ Rendered render(EntryPoint entry, const FormatCase& format, const ModeCase& mode
     EXPECT_TRUE(host.violations().empty()) << host.describeViolations();
     Rendered result;
     result.frame = destination;
-    if (const OvFilter::HistogramBlock* block = session.histogram()) {
-        result.counts.assign(block->counts, block->counts + OvFilter::kHistogramBins);
+    if (const ovfx::HistogramBlock* block = session.histogram()) {
+        result.counts.assign(block->counts, block->counts + ovfx::kHistogramBins);
     }
     EXPECT_EQ(session.globalShutdown(), 0);
     return result;
@@ -150,7 +150,7 @@ TEST(MisalignedStack, RenderGivesTheAlignedCallsBits) {
         for (const ModeCase& mode : kModes) {
             stackOffset = 0;
             const Rendered aligned = render(misalignedMain, format, mode);
-            ASSERT_EQ(aligned.counts.size(), static_cast<std::size_t>(OvFilter::kHistogramBins));
+            ASSERT_EQ(aligned.counts.size(), static_cast<std::size_t>(ovfx::kHistogramBins));
             for (std::int32_t offset : {4, 8, 12}) {
                 SCOPED_TRACE(std::string("\"") + format.name + "\", " + mode.name + ", stack " + std::to_string(offset) +
                              " bytes off");

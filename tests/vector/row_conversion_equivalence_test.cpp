@@ -10,11 +10,11 @@
 
 #include "conversion/pixel_conversion.h"
 #include "conversion/row_conversion.h"
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "tests/vector/vector_test_support.h"
 
 using namespace ovfx::conversion;
-using OvFilter::InstructionSet;
+using ovfx::pixels::InstructionSet;
 using ovfx_vector_test::firstDifference;
 using ovfx_vector_test::ValueSource;
 using ovfx_vector_test::vectorSetsHere;
@@ -110,7 +110,7 @@ TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
                     static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
                 const std::vector<unsigned char> expected = convert(reference, source, destinationBytes, width);
                 for (InstructionSet set : vectorSetsHere()) {
-                    SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name +
+                    SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name +
                                  (toWorking ? "\" to working" : "\" from working") + ", width " + std::to_string(width));
                     const RowConversion conversion = findRowConversion(from, to, set);
                     ASSERT_NE(conversion, nullptr);
@@ -143,7 +143,7 @@ TEST(RowConversionEquivalence, EveryByteCodeInEveryChannel) {
         const std::vector<unsigned char> expectedBack =
             convert(findScalarRowConversion(kConverterFormatVUya, format.code), working, 4 * kWidth, kWidth);
         for (InstructionSet set : vectorSetsHere()) {
-            SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name + "\"");
+            SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name + "\"");
             const long in = firstDifference(
                 expected, convert(findRowConversion(format.code, kConverterFormatVUya, set), source, 16 * kWidth, kWidth));
             EXPECT_EQ(in, -1) << "to working: first differing byte " << in - static_cast<long>(Buffer::kLead);
@@ -161,7 +161,7 @@ TEST(RowConversionEquivalence, WhichPairsAreVectorised) {
     for (const FormatCase& format : kHostFormats) {
         const bool vectorised = format.bytesPerPixel != 8 && format.code != kConverterFormatVUya;
         for (InstructionSet set : vectorSetsHere()) {
-            SCOPED_TRACE(std::string(OvFilter::instructionSetName(set)) + ": \"" + format.name + "\"");
+            SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name + "\"");
             EXPECT_EQ(findRowConversion(format.code, kConverterFormatVUya, set) !=
                           findScalarRowConversion(format.code, kConverterFormatVUya),
                       vectorised);

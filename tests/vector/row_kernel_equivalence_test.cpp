@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "renderer/pixel_processor.h"
 #include "renderer/row_kernels.h"
 #include "tests/vector/vector_test_support.h"
 
 using namespace OvFilter;
+using namespace ovfx::pixels;
 using ovfx_vector_test::drawsSince;
 using ovfx_vector_test::firstDifference;
 using ovfx_vector_test::ValueSource;

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "tests/common/float_bits.h"
 
 namespace ovfx_vector_test {
@@ -94,10 +94,10 @@ inline bool sameOrBothNaN(float a, float b) {
 }
 
 // The vector instruction sets that this processor runs, besides the scalar reference.
-inline std::vector<OvFilter::InstructionSet> vectorSetsHere() {
-    std::vector<OvFilter::InstructionSet> sets;
-    for (OvFilter::InstructionSet set : OvFilter::kAllInstructionSets) {
-        if (set != OvFilter::InstructionSet::Scalar && OvFilter::instructionSetSupported(set)) {
+inline std::vector<ovfx::pixels::InstructionSet> vectorSetsHere() {
+    std::vector<ovfx::pixels::InstructionSet> sets;
+    for (ovfx::pixels::InstructionSet set : ovfx::pixels::kAllInstructionSets) {
+        if (set != ovfx::pixels::InstructionSet::Scalar && ovfx::pixels::instructionSetSupported(set)) {
             sets.push_back(set);
         }
     }
@@ -128,10 +128,10 @@ inline int drawsSince(unsigned seed, int limit) {
 // Runs `body` with the pixel processor and the conversions on `set`; the override is
 // lifted again afterwards.
 template <typename Body>
-void withInstructionSet(OvFilter::InstructionSet set, Body body) {
-    ASSERT_TRUE(OvFilter::setInstructionSetOverride(set)) << OvFilter::instructionSetName(set);
+void withInstructionSet(ovfx::pixels::InstructionSet set, Body body) {
+    ASSERT_TRUE(ovfx::pixels::setInstructionSetOverride(set)) << ovfx::pixels::instructionSetName(set);
     body();
-    OvFilter::clearInstructionSetOverride();
+    ovfx::pixels::clearInstructionSetOverride();
 }
 
 // The first differing byte of two buffers, or -1.

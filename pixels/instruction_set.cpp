@@ -1,12 +1,12 @@
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 
 // A benchmark build may cap the sets it reports as supported (0 scalar, 1 SSE2); see the
-// top-level CMakeLists.txt. Without a cap every set that the processor runs is used.
+// top-level CMakeLists.txt. Without a cap every set that the CPU runs is used.
 #ifndef OVFX_WIDEST_INSTRUCTION_SET
 #define OVFX_WIDEST_INSTRUCTION_SET 2
 #endif
 
-namespace OvFilter {
+namespace ovfx::pixels {
 
 namespace {
 
@@ -27,7 +27,7 @@ const char* instructionSetName(InstructionSet set) {
     return "unknown";
 }
 
-// libgcc fills the processor model in a constructor that runs when the module is loaded,
+// libgcc fills the CPU model in a constructor that runs when the module is loaded,
 // before any command can reach the renderer, so the queries below only read it. AVX2 is
 // reported only when the operating system saves the 256-bit registers (XGETBV).
 bool instructionSetSupported(InstructionSet set) {
@@ -68,4 +68,4 @@ bool setInstructionSetOverride(InstructionSet set) {
 
 void clearInstructionSetOverride() { overridden = false; }
 
-}  // namespace OvFilter
+}  // namespace ovfx::pixels

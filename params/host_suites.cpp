@@ -1,4 +1,4 @@
-#include "entry/host_suites.h"
+#include "params/host_suites.h"
 
 namespace ovfx {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "entry/host_interface.h"
+#include "protocol/host_interface.h"
 
 static_assert(sizeof(void*) == 4, "the host records are 32-bit layouts");
 

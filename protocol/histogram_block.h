@@ -1,9 +1,10 @@
+// The per-sequence data that the module keeps in a host handle and the host may read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace OvFilter {
+namespace ovfx {
 
 inline constexpr int kHistogramBins = 256;
 
@@ -17,4 +18,4 @@ static_assert(sizeof(HistogramBlock) == 2052);
 static_assert(offsetof(HistogramBlock, counts) == 4);
 static_assert(offsetof(HistogramBlock, normalized) == 1028);
 
-}  // namespace OvFilter
+}  // namespace ovfx

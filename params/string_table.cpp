@@ -1,4 +1,4 @@
-#include "entry/string_table.h"
+#include "params/string_table.h"
 
 #include <cstring>
 

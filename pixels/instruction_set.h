@@ -1,8 +1,8 @@
 // The vector instruction sets that the pixel loop and the row conversions can run on, and
-// the choice among them from what the processor supports.
+// the choice among them from the features of the CPU.
 #pragma once
 
-namespace OvFilter {
+namespace ovfx::pixels {
 
 // Ordered from the plain reference to the widest; every set gives the same bits.
 enum class InstructionSet { Scalar, Sse2, Avx2 };
@@ -12,7 +12,7 @@ inline constexpr InstructionSet kAllInstructionSets[] = {InstructionSet::Scalar,
 
 const char* instructionSetName(InstructionSet set);
 
-// Whether this processor (and its operating system, for the wide registers) runs `set`.
+// Whether this CPU (and its operating system, for the wide registers) runs `set`.
 bool instructionSetSupported(InstructionSet set);
 
 // The widest supported set.
@@ -28,4 +28,4 @@ InstructionSet activeInstructionSet();
 bool setInstructionSetOverride(InstructionSet set);
 void clearInstructionSetOverride();
 
-}  // namespace OvFilter
+}  // namespace ovfx::pixels

@@ -1,29 +1,12 @@
-// The localised texts that the effect shows, registered with the host at GlobalSetup.
+// The localised texts that the effect shows: registered with the host at GlobalSetup, and the
+// default texts of every front end (the module's parameters, the frei0r filter).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
+#include "protocol/string_table_descriptor.h"
+
 namespace ovfx {
-
-struct StringTableEntry {
-    const char* text;  // "$$$/Korvane/OvFilters/ColorThreeWay/<key>=<default text>"; null ends the table
-    std::int32_t reserved[3];
-};
-
-struct StringTableDescriptor {
-    const char* category;
-    std::int32_t count;  // the terminating entry included
-    const StringTableEntry* entries;
-    std::int32_t reserved;
-};
-
-#if defined(__i386__)
-static_assert(sizeof(StringTableEntry) == 16);
-static_assert(sizeof(StringTableDescriptor) == 16);
-static_assert(offsetof(StringTableDescriptor, count) == 4);
-static_assert(offsetof(StringTableDescriptor, entries) == 8);
-#endif
 
 // Entry numbers, as lookupString takes them.
 enum StringId : std::int32_t {
