@@ -46,7 +46,7 @@ def cell(times, pixels, name, memcpy_name):
 
 def main():
     native, native_pixels = native_times(sys.argv[1])
-    # The best set is AVX2 on a processor that has it, and the column says so either way.
+    # The best set is AVX2 on a CPU that has it, and the column says so either way.
     linux32 = [linux32_times(path) for path in sys.argv[2:5]]
     sets = ["scalar", "sse2", "avx2"]
     sizes = ["1920x1080", "3840x2160"]
@@ -59,7 +59,7 @@ def main():
     print("megapixels per second and time relative to memcpy of the same VUya frame (in the same run)")
     print("VUya is processed in place; bgra and BGra into a second frame. Render: the 32-bit module's")
     print("whole Render command through the test host, built with scalar or SSE2 as its widest set,")
-    print("and as it ships, on the best set of this processor.")
+    print("and as it ships, on the best set of this CPU.")
     print(head)
     print("-" * len(head))
     for size in sizes:

@@ -3,7 +3,7 @@
 // A host may call with any rounding mode, with flush-to-zero and denormals-are-zero set in
 // MXCSR, or with a reduced x87 precision; the colour math is fixed operation by operation in
 // IEEE single precision with round-to-nearest and gradual underflow, so every command runs
-// with the processor's defaults and gives the caller's state back on every way out,
+// with the CPU's defaults and gives the caller's state back on every way out,
 // an exception passing through included. The saved MXCSR holds the caller's sticky
 // exception flags too, so they come back unchanged.
 #pragma once

@@ -1,10 +1,10 @@
 // Round to nearest for the length of one frame.
 //
-// The vector kernels round the histogram bins with the processor's own conversion, which
+// The vector kernels round the histogram bins with the CPU's own conversion, which
 // follows the MXCSR rounding mode; the scalar kernels round by truncation and an exact
 // fraction and ignore it. A caller may have left another mode set (the module's entry sets
 // the default for every command, but the renderer is also called directly), so the
-// processor selects round to nearest for the frame and gives the caller's mode back. Only
+// pixel processor selects round to nearest for the frame and gives the caller's mode back. Only
 // the two rounding-control bits change: flush-to-zero, denormals-are-zero and the exception
 // masks and flags stay the caller's.
 #pragma once

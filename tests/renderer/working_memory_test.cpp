@@ -75,7 +75,7 @@ const FormatCase kFormats[] = {{"VUya", kFormat_VUya, 16}, {"bgra", kFormat_bgra
 
 // The most memory held during one frame's processing, beyond what was held before it.
 std::size_t mostHeldDuring(const FormatCase& format, std::int32_t width, std::int32_t height) {
-    // The frames are allocated with malloc, so only the processor's own memory is counted.
+    // The frames are allocated with malloc, so only the pixel processor's own memory is counted.
     const std::size_t frameBytes = static_cast<std::size_t>(width) * format.bytesPerPixel * height;
     unsigned char* source = static_cast<unsigned char*>(std::calloc(frameBytes, 1));
     unsigned char* destination = static_cast<unsigned char*>(std::calloc(frameBytes, 1));

@@ -1,4 +1,4 @@
-// What a host leaves in the processor and the C library when it calls `main`, and a checked
+// What a host leaves in the CPU and the C library when it calls `main`, and a checked
 // entry point that verifies the module hands all of it back.
 //
 // The checked entry calls the real `main` through a small assembly trampoline that loads canary

@@ -1,6 +1,6 @@
 # Fails when an object compiled for a wider instruction set defines a weak or unique
 # symbol: the linker may pick such a copy of an inline function for every caller, and the
-# baseline path would then run wide instructions on a processor without them.
+# baseline path would then run wide instructions on a CPU without them.
 # Usage: cmake -DNM=<nm> -P check_isa_objects.cmake <object>...
 set(objects "")
 math(EXPR last "${CMAKE_ARGC} - 1")

@@ -229,7 +229,7 @@ TEST(FrameEquivalence, EveryFormatModeAndInstructionSet) {
     }
 }
 
-// The vector kernels round the histogram bins with the processor's conversion, which follows
+// The vector kernels round the histogram bins with the CPU's conversion, which follows
 // the rounding mode; a caller's other mode must change neither the bins of exact ties nor
 // any output bit, and the caller gets its mode back.
 TEST(FrameEquivalence, CallersRoundingModeChangesNothing) {
@@ -291,7 +291,7 @@ TEST(FrameEquivalence, CallersRoundingModeChangesNothing) {
     }
 }
 
-// The frame's instruction set is chosen once, from the processor, unless a test overrides
+// The frame's instruction set is chosen once, from the CPU, unless a test overrides
 // it; an unsupported override is refused.
 TEST(InstructionSetChoice, OverrideAndBest) {
     EXPECT_TRUE(instructionSetSupported(InstructionSet::Scalar));

@@ -30,7 +30,7 @@ struct SettingsCase {
     float shadowsThreshold, shadowsSoftness, highlightsThreshold, highlightsSoftness;
     float fullScale;
     float midGrey;
-    // Limits apart from threshold + softness, as the processor accepts any settings: a hard
+    // Limits apart from threshold + softness, as the pixel processor accepts any settings: a hard
     // edge then has a test of its own, and crossed breakpoints test the priority of tests.
     bool explicitLimits = false;
     float shadowsUpperLimit = 0.0f;

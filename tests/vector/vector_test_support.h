@@ -93,7 +93,7 @@ inline bool sameOrBothNaN(float a, float b) {
     return x == y || (a != a && b != b);
 }
 
-// The vector instruction sets that this processor runs, besides the scalar reference.
+// The vector instruction sets that this CPU runs, besides the scalar reference.
 inline std::vector<ovfx::pixels::InstructionSet> vectorSetsHere() {
     std::vector<ovfx::pixels::InstructionSet> sets;
     for (ovfx::pixels::InstructionSet set : ovfx::pixels::kAllInstructionSets) {
