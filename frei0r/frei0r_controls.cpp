@@ -16,38 +16,40 @@ constexpr StringId kNoGroup = static_cast<StringId>(-1);
 struct ControlRow {
     ParamIndex control;
     ControlKind kind;
+    ValueKind valueKind;
     ControlRange range;
     StringId name;
     StringId group;  // the three impact boxes share a name: their range group's text tells them apart
 };
 
 using K = ControlKind;
+using V = ValueKind;
 using R = ControlRange;
 
 // clang-format off
 constexpr ControlRow kRows[kFrei0rControlCount] = {
-    {PreviewTonalRanges,             K::PreviewBox,       R::None,       kStrPreviewTonalRanges,             kNoGroup},
-    {MidtonesShowImpactArea,         K::PreviewBox,       R::Midtones,   kStrShowImpactArea,                 kStrMidtonesGroup},
-    {SetGreyBalance,                 K::BalanceColor,     R::Midtones,   kStrSetGreyBalance,                 kNoGroup},
-    {MidtonesHueAngle,               K::HueAngle,         R::Midtones,   kStrMidtonesHueAngle,               kNoGroup},
-    {MidtonesBalanceMagnitude,       K::BalanceMagnitude, R::Midtones,   kStrMidtonesBalanceMagnitude,       kNoGroup},
-    {MidtonesBalanceMagnitudeGain,   K::BalanceGain,      R::Midtones,   kStrMidtonesBalanceMagnitudeGain,   kNoGroup},
-    {MidtonesBalanceAngle,           K::BalanceAngle,     R::Midtones,   kStrMidtonesBalanceAngle,           kNoGroup},
-    {MidtonesSaturation,             K::Saturation,       R::Midtones,   kStrMidtonesSaturation,             kNoGroup},
-    {HighlightsShowImpactArea,       K::PreviewBox,       R::Highlights, kStrShowImpactArea,                 kStrHighlightsGroup},
-    {SetWhiteBalance,                K::BalanceColor,     R::Highlights, kStrSetWhiteBalance,                kNoGroup},
-    {HighlightsHueAngle,             K::HueAngle,         R::Highlights, kStrHighlightsHueAngle,             kNoGroup},
-    {HighlightsBalanceMagnitude,     K::BalanceMagnitude, R::Highlights, kStrHighlightsBalanceMagnitude,     kNoGroup},
-    {HighlightsBalanceMagnitudeGain, K::BalanceGain,      R::Highlights, kStrHighlightsBalanceMagnitudeGain, kNoGroup},
-    {HighlightsBalanceAngle,         K::BalanceAngle,     R::Highlights, kStrHighlightsBalanceAngle,         kNoGroup},
-    {HighlightsSaturation,           K::Saturation,       R::Highlights, kStrHighlightsSaturation,           kNoGroup},
-    {ShadowsShowImpactArea,          K::PreviewBox,       R::Shadows,    kStrShowImpactArea,                 kStrShadowsGroup},
-    {SetBlackBalance,                K::BalanceColor,     R::Shadows,    kStrSetBlackBalance,                kNoGroup},
-    {ShadowsHueAngle,                K::HueAngle,         R::Shadows,    kStrShadowsHueAngle,                kNoGroup},
-    {ShadowsBalanceMagnitude,        K::BalanceMagnitude, R::Shadows,    kStrShadowsBalanceMagnitude,        kNoGroup},
-    {ShadowsBalanceMagnitudeGain,    K::BalanceGain,      R::Shadows,    kStrShadowsBalanceMagnitudeGain,    kNoGroup},
-    {ShadowsBalanceAngle,            K::BalanceAngle,     R::Shadows,    kStrShadowsBalanceAngle,            kNoGroup},
-    {ShadowsSaturation,              K::Saturation,       R::Shadows,    kStrShadowsSaturation,              kNoGroup},
+    {PreviewTonalRanges,             K::PreviewBox,       V::CheckBox,         R::None,       kStrPreviewTonalRanges,             kNoGroup},
+    {MidtonesShowImpactArea,         K::PreviewBox,       V::CheckBox,         R::Midtones,   kStrShowImpactArea,                 kStrMidtonesGroup},
+    {SetGreyBalance,                 K::BalanceColor,     V::Color,            R::Midtones,   kStrSetGreyBalance,                 kNoGroup},
+    {MidtonesHueAngle,               K::HueAngle,         V::Angle,            R::Midtones,   kStrMidtonesHueAngle,               kNoGroup},
+    {MidtonesBalanceMagnitude,       K::BalanceMagnitude, V::MagnitudeSlider,  R::Midtones,   kStrMidtonesBalanceMagnitude,       kNoGroup},
+    {MidtonesBalanceMagnitudeGain,   K::BalanceGain,      V::GainSlider,       R::Midtones,   kStrMidtonesBalanceMagnitudeGain,   kNoGroup},
+    {MidtonesBalanceAngle,           K::BalanceAngle,     V::Angle,            R::Midtones,   kStrMidtonesBalanceAngle,           kNoGroup},
+    {MidtonesSaturation,             K::Saturation,       V::SaturationSlider, R::Midtones,   kStrMidtonesSaturation,             kNoGroup},
+    {HighlightsShowImpactArea,       K::PreviewBox,       V::CheckBox,         R::Highlights, kStrShowImpactArea,                 kStrHighlightsGroup},
+    {SetWhiteBalance,                K::BalanceColor,     V::Color,            R::Highlights, kStrSetWhiteBalance,                kNoGroup},
+    {HighlightsHueAngle,             K::HueAngle,         V::Angle,            R::Highlights, kStrHighlightsHueAngle,             kNoGroup},
+    {HighlightsBalanceMagnitude,     K::BalanceMagnitude, V::MagnitudeSlider,  R::Highlights, kStrHighlightsBalanceMagnitude,     kNoGroup},
+    {HighlightsBalanceMagnitudeGain, K::BalanceGain,      V::GainSlider,       R::Highlights, kStrHighlightsBalanceMagnitudeGain, kNoGroup},
+    {HighlightsBalanceAngle,         K::BalanceAngle,     V::Angle,            R::Highlights, kStrHighlightsBalanceAngle,         kNoGroup},
+    {HighlightsSaturation,           K::Saturation,       V::SaturationSlider, R::Highlights, kStrHighlightsSaturation,           kNoGroup},
+    {ShadowsShowImpactArea,          K::PreviewBox,       V::CheckBox,         R::Shadows,    kStrShowImpactArea,                 kStrShadowsGroup},
+    {SetBlackBalance,                K::BalanceColor,     V::Color,            R::Shadows,    kStrSetBlackBalance,                kNoGroup},
+    {ShadowsHueAngle,                K::HueAngle,         V::Angle,            R::Shadows,    kStrShadowsHueAngle,                kNoGroup},
+    {ShadowsBalanceMagnitude,        K::BalanceMagnitude, V::MagnitudeSlider,  R::Shadows,    kStrShadowsBalanceMagnitude,        kNoGroup},
+    {ShadowsBalanceMagnitudeGain,    K::BalanceGain,      V::GainSlider,       R::Shadows,    kStrShadowsBalanceMagnitudeGain,    kNoGroup},
+    {ShadowsBalanceAngle,            K::BalanceAngle,     V::Angle,            R::Shadows,    kStrShadowsBalanceAngle,            kNoGroup},
+    {ShadowsSaturation,              K::Saturation,       V::SaturationSlider, R::Shadows,    kStrShadowsSaturation,              kNoGroup},
 };
 // clang-format on
 
@@ -80,9 +82,9 @@ std::string explanationOf(const ControlRow& row) {
         case K::BalanceColor: return "Sets the range's balance angle and magnitude opposite the picked colour";
         case K::HueAngle:
         case K::BalanceAngle: return "0 to 1: 0 to 360 degrees";
-        case K::BalanceMagnitude: return sliderExplanation(kMagnitudeSlider);
-        case K::BalanceGain: return sliderExplanation(kGainSlider);
-        case K::Saturation: return sliderExplanation(kSaturationSlider);
+        case K::BalanceMagnitude:
+        case K::BalanceGain:
+        case K::Saturation: return sliderExplanation(sliderDefinition(row.valueKind));
     }
     return "";
 }
@@ -103,8 +105,8 @@ struct ControlCatalogue {
             const ControlRow& row = kRows[i];
             names[i] = nameOf(row);
             explanations[i] = explanationOf(row);
-            controls[i] = Frei0rControl{row.control,       row.kind,        row.range, frei0rTypeOf(row.kind),
-                                        names[i].c_str(), explanations[i].c_str()};
+            controls[i] = Frei0rControl{row.control,      row.kind,           row.valueKind, row.range,
+                                        frei0rTypeOf(row.kind), names[i].c_str(), explanations[i].c_str()};
         }
     }
 };
