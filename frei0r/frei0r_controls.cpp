@@ -1,11 +1,13 @@
 #include "frei0r/frei0r_controls.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "frei0r/frei0r_api.h"
 #include "params/control_values.h"
+#include "params/range_indices.h"
 
 namespace ovfx::frei0r {
 
@@ -16,40 +18,94 @@ constexpr StringId kNoGroup = static_cast<StringId>(-1);
 struct ControlRow {
     ParamIndex control;
     ControlKind kind;
+    ValueKind valueKind;
     ControlRange range;
     StringId name;
     StringId group;  // the three impact boxes share a name: their range group's text tells them apart
 };
 
 using K = ControlKind;
+using V = ValueKind;
 using R = ControlRange;
 
-// clang-format off
-constexpr ControlRow kRows[kFrei0rControlCount] = {
-    {PreviewTonalRanges,             K::PreviewBox,       R::None,       kStrPreviewTonalRanges,             kNoGroup},
-    {MidtonesShowImpactArea,         K::PreviewBox,       R::Midtones,   kStrShowImpactArea,                 kStrMidtonesGroup},
-    {SetGreyBalance,                 K::BalanceColor,     R::Midtones,   kStrSetGreyBalance,                 kNoGroup},
-    {MidtonesHueAngle,               K::HueAngle,         R::Midtones,   kStrMidtonesHueAngle,               kNoGroup},
-    {MidtonesBalanceMagnitude,       K::BalanceMagnitude, R::Midtones,   kStrMidtonesBalanceMagnitude,       kNoGroup},
-    {MidtonesBalanceMagnitudeGain,   K::BalanceGain,      R::Midtones,   kStrMidtonesBalanceMagnitudeGain,   kNoGroup},
-    {MidtonesBalanceAngle,           K::BalanceAngle,     R::Midtones,   kStrMidtonesBalanceAngle,           kNoGroup},
-    {MidtonesSaturation,             K::Saturation,       R::Midtones,   kStrMidtonesSaturation,             kNoGroup},
-    {HighlightsShowImpactArea,       K::PreviewBox,       R::Highlights, kStrShowImpactArea,                 kStrHighlightsGroup},
-    {SetWhiteBalance,                K::BalanceColor,     R::Highlights, kStrSetWhiteBalance,                kNoGroup},
-    {HighlightsHueAngle,             K::HueAngle,         R::Highlights, kStrHighlightsHueAngle,             kNoGroup},
-    {HighlightsBalanceMagnitude,     K::BalanceMagnitude, R::Highlights, kStrHighlightsBalanceMagnitude,     kNoGroup},
-    {HighlightsBalanceMagnitudeGain, K::BalanceGain,      R::Highlights, kStrHighlightsBalanceMagnitudeGain, kNoGroup},
-    {HighlightsBalanceAngle,         K::BalanceAngle,     R::Highlights, kStrHighlightsBalanceAngle,         kNoGroup},
-    {HighlightsSaturation,           K::Saturation,       R::Highlights, kStrHighlightsSaturation,           kNoGroup},
-    {ShadowsShowImpactArea,          K::PreviewBox,       R::Shadows,    kStrShowImpactArea,                 kStrShadowsGroup},
-    {SetBlackBalance,                K::BalanceColor,     R::Shadows,    kStrSetBlackBalance,                kNoGroup},
-    {ShadowsHueAngle,                K::HueAngle,         R::Shadows,    kStrShadowsHueAngle,                kNoGroup},
-    {ShadowsBalanceMagnitude,        K::BalanceMagnitude, R::Shadows,    kStrShadowsBalanceMagnitude,        kNoGroup},
-    {ShadowsBalanceMagnitudeGain,    K::BalanceGain,      R::Shadows,    kStrShadowsBalanceMagnitudeGain,    kNoGroup},
-    {ShadowsBalanceAngle,            K::BalanceAngle,     R::Shadows,    kStrShadowsBalanceAngle,            kNoGroup},
-    {ShadowsSaturation,              K::Saturation,       R::Shadows,    kStrShadowsSaturation,              kNoGroup},
+// The effect's texts of one range's controls.
+struct RangeTexts {
+    StringId group;
+    StringId balanceColor;
+    StringId hueAngle;
+    StringId balanceMagnitude;
+    StringId balanceGain;
+    StringId balanceAngle;
+    StringId saturation;
 };
-// clang-format on
+
+constexpr RangeTexts kMidtonesTexts{kStrMidtonesGroup,
+                                    kStrSetGreyBalance,
+                                    kStrMidtonesHueAngle,
+                                    kStrMidtonesBalanceMagnitude,
+                                    kStrMidtonesBalanceMagnitudeGain,
+                                    kStrMidtonesBalanceAngle,
+                                    kStrMidtonesSaturation};
+constexpr RangeTexts kHighlightsTexts{kStrHighlightsGroup,
+                                      kStrSetWhiteBalance,
+                                      kStrHighlightsHueAngle,
+                                      kStrHighlightsBalanceMagnitude,
+                                      kStrHighlightsBalanceMagnitudeGain,
+                                      kStrHighlightsBalanceAngle,
+                                      kStrHighlightsSaturation};
+constexpr RangeTexts kShadowsTexts{kStrShadowsGroup,
+                                   kStrSetBlackBalance,
+                                   kStrShadowsHueAngle,
+                                   kStrShadowsBalanceMagnitude,
+                                   kStrShadowsBalanceMagnitudeGain,
+                                   kStrShadowsBalanceAngle,
+                                   kStrShadowsSaturation};
+
+constexpr int kRowsPerRange = 7;
+static_assert(kFrei0rControlCount == 1 + 3 * kRowsPerRange);
+
+// One range's controls in the effect's order: the impact box, the balance colour, the tone
+// wheel and the saturation.
+constexpr std::array<ControlRow, kRowsPerRange> rangeRows(ControlRange range, const RangeIndices& at,
+                                                          const RangeTexts& text) {
+    // clang-format off
+    return {{
+        {at.showImpactArea,   K::PreviewBox,       V::CheckBox,         range, kStrShowImpactArea,    text.group},
+        {at.balanceColor,     K::BalanceColor,     V::Color,            range, text.balanceColor,     kNoGroup},
+        {at.hueAngle,         K::HueAngle,         V::Angle,            range, text.hueAngle,         kNoGroup},
+        {at.balanceMagnitude, K::BalanceMagnitude, V::MagnitudeSlider,  range, text.balanceMagnitude, kNoGroup},
+        {at.balanceGain,      K::BalanceGain,      V::GainSlider,       range, text.balanceGain,      kNoGroup},
+        {at.balanceAngle,     K::BalanceAngle,     V::Angle,            range, text.balanceAngle,     kNoGroup},
+        {at.saturation,       K::Saturation,       V::SaturationSlider, range, text.saturation,       kNoGroup},
+    }};
+    // clang-format on
+}
+
+// The tonal-range preview, then the three ranges in the effect's group order.
+constexpr std::array<ControlRow, kFrei0rControlCount> allRows() {
+    const std::array<ControlRow, kRowsPerRange> ranges[] = {
+        rangeRows(R::Midtones, kMidtonesIndices, kMidtonesTexts),
+        rangeRows(R::Highlights, kHighlightsIndices, kHighlightsTexts),
+        rangeRows(R::Shadows, kShadowsIndices, kShadowsTexts),
+    };
+    std::array<ControlRow, kFrei0rControlCount> rows{};
+    rows[0] = ControlRow{PreviewTonalRanges, K::PreviewBox, V::CheckBox, R::None, kStrPreviewTonalRanges, kNoGroup};
+    std::size_t next = 1;
+    for (const auto& range : ranges) {
+        for (const ControlRow& row : range) rows[next++] = row;
+    }
+    return rows;
+}
+
+constexpr std::array<ControlRow, kFrei0rControlCount> kRows = allRows();
+
+constexpr bool inEffectOrder(const std::array<ControlRow, kFrei0rControlCount>& rows) {
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (!(rows[i - 1].control < rows[i].control)) return false;
+    }
+    return true;
+}
+static_assert(inEffectOrder(kRows), "the frei0r parameters follow the effect's parameter order");
 
 int frei0rTypeOf(ControlKind kind) {
     switch (kind) {
@@ -80,9 +136,9 @@ std::string explanationOf(const ControlRow& row) {
         case K::BalanceColor: return "Sets the range's balance angle and magnitude opposite the picked colour";
         case K::HueAngle:
         case K::BalanceAngle: return "0 to 1: 0 to 360 degrees";
-        case K::BalanceMagnitude: return sliderExplanation(kMagnitudeSlider);
-        case K::BalanceGain: return sliderExplanation(kGainSlider);
-        case K::Saturation: return sliderExplanation(kSaturationSlider);
+        case K::BalanceMagnitude:
+        case K::BalanceGain:
+        case K::Saturation: return sliderExplanation(sliderDefinition(row.valueKind));
     }
     return "";
 }
@@ -103,8 +159,8 @@ struct ControlCatalogue {
             const ControlRow& row = kRows[i];
             names[i] = nameOf(row);
             explanations[i] = explanationOf(row);
-            controls[i] = Frei0rControl{row.control,       row.kind,        row.range, frei0rTypeOf(row.kind),
-                                        names[i].c_str(), explanations[i].c_str()};
+            controls[i] = Frei0rControl{row.control,      row.kind,           row.valueKind, row.range,
+                                        frei0rTypeOf(row.kind), names[i].c_str(), explanations[i].c_str()};
         }
     }
 };

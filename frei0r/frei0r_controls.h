@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "params/string_table.h"
+#include "params/control_values.h"
 #include "params/param_index.h"
+#include "params/string_table.h"
 
 namespace ovfx::frei0r {
 
@@ -24,8 +25,9 @@ enum class ControlRange : std::uint8_t { None, Midtones, Highlights, Shadows };
 struct Frei0rControl {
     ParamIndex control;  // the effect's parameter
     ControlKind kind;
-    ControlRange range;  // None for the tonal-range preview
-    int frei0rType;      // F0R_PARAM_BOOL, F0R_PARAM_DOUBLE or F0R_PARAM_COLOR
+    ValueKind valueKind;  // as in the effect's parameter table: a slider's range is sliderDefinition(valueKind)
+    ControlRange range;   // None for the tonal-range preview
+    int frei0rType;       // F0R_PARAM_BOOL, F0R_PARAM_DOUBLE or F0R_PARAM_COLOR
     const char* name;
     const char* explanation;
 };

@@ -16,14 +16,6 @@ namespace {
 
 constexpr unsigned int kBytesPerPixel = 4;
 
-const SliderDefinition& sliderOf(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::BalanceGain: return kGainSlider;
-        case ControlKind::Saturation: return kSaturationSlider;
-        default: return kMagnitudeSlider;
-    }
-}
-
 OvFilter::ImageDescriptor describe(std::int32_t width, std::int32_t height, const std::uint32_t* data) {
     return OvFilter::ImageDescriptor{width * static_cast<std::int32_t>(kBytesPerPixel), width, height,
                                      const_cast<std::uint32_t*>(data), ovfx::pixels::kFormat_bgra};
@@ -61,7 +53,7 @@ std::optional<ThreeWayInstance::ControlValue> ThreeWayInstance::fromHost(const F
         case ControlKind::PreviewBox: return ControlValue{static_cast<double>(checkBoxFromUnit(*unit)), {}};
         case ControlKind::HueAngle:
         case ControlKind::BalanceAngle: return ControlValue{static_cast<double>(angleFromUnit(*unit)), {}};
-        default: return ControlValue{percentFromUnit(*unit, sliderOf(control.kind)), {}};
+        default: return ControlValue{percentFromUnit(*unit, sliderDefinition(control.valueKind)), {}};
     }
 }
 
@@ -159,7 +151,9 @@ void ThreeWayInstance::getValue(int index, void* value) const {
         case ControlKind::BalanceAngle:
             *static_cast<double*>(value) = unitFromAngle(static_cast<std::int32_t>(current.number));
             return;
-        default: *static_cast<double*>(value) = unitFromPercent(current.number, sliderOf(control->kind)); return;
+        default:
+            *static_cast<double*>(value) = unitFromPercent(current.number, sliderDefinition(control->valueKind));
+            return;
     }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "params/pi.h"
+
 namespace ovfx {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Truncation first, so a value just below an integer (cb of the grey 3 is
 // 127.99999999999999) falls to the integer below.

@@ -22,6 +22,27 @@ inline constexpr SliderDefinition kMagnitudeSlider{0.0, 0.0f, 100.0f, 0.0f, 100.
 inline constexpr SliderDefinition kGainSlider{20.0, 1.0f, 100.0f, 1.0f, 100.0f, 20.0f, 2};
 inline constexpr SliderDefinition kSaturationSlider{100.0, 0.0f, 200.0f, 0.0f, 200.0f, 100.0f, 2};
 
+// What a parameter holds, and for a slider which of the three it is.
+enum class ValueKind : std::uint8_t {
+    None,  // group starts and ends
+    Angle,
+    CheckBox,
+    Color,
+    MagnitudeSlider,
+    GainSlider,
+    SaturationSlider,
+    Button,
+};
+
+// The slider values of a slider kind.
+constexpr const SliderDefinition& sliderDefinition(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::GainSlider: return kGainSlider;
+        case ValueKind::SaturationSlider: return kSaturationSlider;
+        default: return kMagnitudeSlider;
+    }
+}
+
 // A balance colour's default, which is also its value when the effect is applied; opaque.
 struct BalanceColor {
     std::uint8_t red;

@@ -4,30 +4,11 @@
 #include "params/balance_pick.h"
 #include "params/param_index.h"
 #include "params/preview_exclusivity.h"
+#include "params/range_indices.h"
 
 namespace ovfx {
 
 namespace {
-
-// The parameters of one range that a colour pick or a reset writes.
-struct RangeControls {
-    ParamIndex balanceColor;
-    ParamIndex hueAngle;
-    ParamIndex balanceMagnitude;
-    ParamIndex balanceGain;
-    ParamIndex balanceAngle;
-    ParamIndex saturation;
-};
-
-constexpr RangeControls kMidtones{SetGreyBalance,           MidtonesHueAngle,
-                                  MidtonesBalanceMagnitude, MidtonesBalanceMagnitudeGain,
-                                  MidtonesBalanceAngle,     MidtonesSaturation};
-constexpr RangeControls kHighlights{SetWhiteBalance,            HighlightsHueAngle,
-                                    HighlightsBalanceMagnitude, HighlightsBalanceMagnitudeGain,
-                                    HighlightsBalanceAngle,     HighlightsSaturation};
-constexpr RangeControls kShadows{SetBlackBalance,         ShadowsHueAngle,
-                                 ShadowsBalanceMagnitude, ShadowsBalanceMagnitudeGain,
-                                 ShadowsBalanceAngle,     ShadowsSaturation};
 
 bool isOn(const ParamRecord* checkBox) { return checkBox->u.checkBox.value != 0; }
 
@@ -51,8 +32,9 @@ std::int32_t tellHost(const InputRecord* input, ParamRecord** params) {
 // A preview box that is on keeps its flags as they are; all others are disabled while any
 // preview runs, and every control is enabled again once all four are off.
 std::int32_t keepPreviewsExclusive(const InputRecord* input, ParamRecord** params) {
-    const PreviewBoxes boxes{isOn(params[PreviewTonalRanges]), isOn(params[MidtonesShowImpactArea]),
-                             isOn(params[HighlightsShowImpactArea]), isOn(params[ShadowsShowImpactArea])};
+    const PreviewBoxes boxes{isOn(params[PreviewTonalRanges]), isOn(params[kMidtonesIndices.showImpactArea]),
+                             isOn(params[kHighlightsIndices.showImpactArea]),
+                             isOn(params[kShadowsIndices.showImpactArea])};
     const bool anyPreview = anyPreviewOn(boxes);
     for (const ParamIndex index : kPreviewControlledSet) {
         ParamRecord* const record = params[index];
@@ -65,7 +47,7 @@ std::int32_t keepPreviewsExclusive(const InputRecord* input, ParamRecord** param
     return tellHost(input, params);
 }
 
-void pickBalance(ParamRecord** params, const RangeControls& range) {
+void pickBalance(ParamRecord** params, const RangeIndices& range) {
     const ColorValue color = params[range.balanceColor]->u.color.value;
     const BalancePick pick = balanceFromColor(color.red, color.green, color.blue);
 
@@ -96,7 +78,7 @@ void resetSlider(ParamRecord* record) {
 
 // The defaults are the records' own, as they stand now; every value is written and
 // marked, also one that already equals its default.
-void resetRange(ParamRecord** params, const RangeControls& range) {
+void resetRange(ParamRecord** params, const RangeIndices& range) {
     resetColor(params[range.balanceColor]);
     resetAngle(params[range.hueAngle]);
     resetSlider(params[range.balanceMagnitude]);
@@ -113,15 +95,15 @@ std::int32_t handleParamChanged(InputRecord* input, OutputRecord*, ParamRecord**
 
     switch (changed) {
         case PreviewTonalRanges:
-        case MidtonesShowImpactArea:
-        case HighlightsShowImpactArea:
-        case ShadowsShowImpactArea: return keepPreviewsExclusive(input, params);
-        case SetGreyBalance: pickBalance(params, kMidtones); return 0;
-        case SetWhiteBalance: pickBalance(params, kHighlights); return 0;
-        case SetBlackBalance: pickBalance(params, kShadows); return 0;
-        case MidtonesReset: resetRange(params, kMidtones); return 0;
-        case HighlightsReset: resetRange(params, kHighlights); return 0;
-        case ShadowsReset: resetRange(params, kShadows); return 0;
+        case kMidtonesIndices.showImpactArea:
+        case kHighlightsIndices.showImpactArea:
+        case kShadowsIndices.showImpactArea: return keepPreviewsExclusive(input, params);
+        case kMidtonesIndices.balanceColor: pickBalance(params, kMidtonesIndices); return 0;
+        case kHighlightsIndices.balanceColor: pickBalance(params, kHighlightsIndices); return 0;
+        case kShadowsIndices.balanceColor: pickBalance(params, kShadowsIndices); return 0;
+        case kMidtonesIndices.reset: resetRange(params, kMidtonesIndices); return 0;
+        case kHighlightsIndices.reset: resetRange(params, kHighlightsIndices); return 0;
+        case kShadowsIndices.reset: resetRange(params, kShadowsIndices); return 0;
         default: return 0;
     }
 }

@@ -75,12 +75,4 @@ const ParameterRow kParameterTable[kDefinedParameterCount] = {
 };
 // clang-format on
 
-const SliderDefinition& sliderDefinition(ValueKind kind) {
-    switch (kind) {
-        case ValueKind::GainSlider: return kGainSlider;
-        case ValueKind::SaturationSlider: return kSaturationSlider;
-        default: return kMagnitudeSlider;
-    }
-}
-
 }  // namespace ovfx

@@ -14,17 +14,6 @@ namespace ovfx {
 // A parameter without a name: nothing is looked up.
 inline constexpr StringId kNoText = static_cast<StringId>(-1);
 
-enum class ValueKind : std::uint8_t {
-    None,  // group starts and ends
-    Angle,
-    CheckBox,
-    Color,
-    MagnitudeSlider,
-    GainSlider,
-    SaturationSlider,
-    Button,
-};
-
 struct ValueDefinition {
     ValueKind kind;
     StringId label;    // check boxes and buttons
@@ -45,8 +34,5 @@ struct ParameterRow {
 inline constexpr int kDefinedParameterCount = ParamCount - 1;
 
 extern const ParameterRow kParameterTable[kDefinedParameterCount];
-
-// The slider values of a slider kind; the valid range and the slider range coincide.
-const SliderDefinition& sliderDefinition(ValueKind kind);
 
 }  // namespace ovfx

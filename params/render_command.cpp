@@ -3,27 +3,12 @@
 #include "protocol/host_interface.h"
 #include "params/host_suite_lease.h"
 #include "params/param_index.h"
+#include "params/range_indices.h"
 #include "params/render_settings.h"
 
 namespace ovfx {
 
 namespace {
-
-struct RangeIndices {
-    ParamIndex hueAngle;
-    ParamIndex balanceMagnitude;
-    ParamIndex balanceGain;
-    ParamIndex balanceAngle;
-    ParamIndex saturation;
-    ParamIndex showImpactArea;
-};
-
-constexpr RangeIndices kShadows{ShadowsHueAngle,     ShadowsBalanceMagnitude, ShadowsBalanceMagnitudeGain,
-                                ShadowsBalanceAngle, ShadowsSaturation,       ShadowsShowImpactArea};
-constexpr RangeIndices kMidtones{MidtonesHueAngle,     MidtonesBalanceMagnitude, MidtonesBalanceMagnitudeGain,
-                                 MidtonesBalanceAngle, MidtonesSaturation,       MidtonesShowImpactArea};
-constexpr RangeIndices kHighlights{HighlightsHueAngle,     HighlightsBalanceMagnitude, HighlightsBalanceMagnitudeGain,
-                                   HighlightsBalanceAngle, HighlightsSaturation,       HighlightsShowImpactArea};
 
 RangeParameters readRange(ParamRecord* const* params, const RangeIndices& range) {
     RangeParameters values;
@@ -39,9 +24,9 @@ RangeParameters readRange(ParamRecord* const* params, const RangeIndices& range)
 RenderParameters readRenderParameters(ParamRecord* const* params) {
     RenderParameters values;
     values.previewTonalRanges = params[PreviewTonalRanges]->u.checkBox.value;
-    values.shadows = readRange(params, kShadows);
-    values.midtones = readRange(params, kMidtones);
-    values.highlights = readRange(params, kHighlights);
+    values.shadows = readRange(params, kShadowsIndices);
+    values.midtones = readRange(params, kMidtonesIndices);
+    values.highlights = readRange(params, kHighlightsIndices);
     return values;
 }
 

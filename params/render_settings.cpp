@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "params/pi.h"
+
 namespace ovfx {
 
 using OvFilter::ColorCorrectorThreeWayFilterRenderer;
 using OvFilter::TonalRange;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The tonal-range limits, as the single-precision values nearest to the fractions.
 constexpr float kShadowsThreshold = 64.0f / 255.0f;      // 0.25098041
