@@ -83,24 +83,31 @@ inline constexpr PixelFormatInfo kPixelFormats[] = {
 
 inline constexpr std::size_t kPixelFormatCount = sizeof kPixelFormats / sizeof kPixelFormats[0];
 
-// Null for a code that is not in the catalogue.
-constexpr const PixelFormatInfo* findPixelFormat(PixelFormat format) {
-    for (const PixelFormatInfo& info : kPixelFormats) {
-        if (info.code() == format) return &info;
+// The row of a code in kPixelFormats, or -1. Indices rather than pointers, so that the
+// constants below stay constant expressions under the sanitizers' pointer checks.
+constexpr int pixelFormatIndex(PixelFormat format) {
+    for (std::size_t i = 0; i < kPixelFormatCount; ++i) {
+        if (kPixelFormats[i].code() == format) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+// Null for a code that is not in the catalogue.
+inline const PixelFormatInfo* findPixelFormat(PixelFormat format) {
+    const int index = pixelFormatIndex(format);
+    return index < 0 ? nullptr : &kPixelFormats[index];
 }
 
 // 0 for a code that the catalogue does not convert.
 constexpr int bytesPerPixel(PixelFormat format) {
-    const PixelFormatInfo* info = findPixelFormat(format);
-    return info ? info->bytesPerPixel() : 0;
+    const int index = pixelFormatIndex(format);
+    return index < 0 ? 0 : kPixelFormats[index].bytesPerPixel();
 }
 
 // kNoConverterFormat for a code that the conversion service does not convert.
 constexpr std::uint32_t converterFormatOf(PixelFormat format) {
-    const PixelFormatInfo* info = findPixelFormat(format);
-    return info ? info->converterFormat : kNoConverterFormat;
+    const int index = pixelFormatIndex(format);
+    return index < 0 ? kNoConverterFormat : kPixelFormats[index].converterFormat;
 }
 
 namespace detail {
@@ -109,7 +116,7 @@ namespace detail {
 // fails to compile.
 constexpr PixelFormat catalogued(const char (&name)[5]) {
     const PixelFormat code = fourCharCode(name);
-    if (findPixelFormat(code) == nullptr) throw "not a catalogued pixel format";
+    if (pixelFormatIndex(code) < 0) throw "not a catalogued pixel format";
     return code;
 }
 
