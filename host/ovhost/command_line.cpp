@@ -1,10 +1,10 @@
 #include "host/ovhost/command_line.h"
 
-#include "host/ovhost/frame.h"
-#include "host/ovhost/job_count.h"
-#include "host/ovhost/number_text.h"
+#include "host/ovhost/controls/number_text.h"
+#include "host/ovhost/controls/text_matching.h"
+#include "host/ovhost/engine/job_count.h"
+#include "host/ovhost/media/frame.h"
 #include "host/ovhost/ovhost_error.h"
-#include "host/ovhost/text_matching.h"
 
 namespace ovhost {
 

@@ -7,23 +7,23 @@
 #include <utility>
 #include <vector>
 
-#include "host/ovhost/buffer_pool.h"
-#include "host/ovhost/frame_digest.h"
-#include "host/ovhost/frame_histogram.h"
-#include "host/ovhost/frame_pipeline.h"
-#include "host/ovhost/frame_render.h"
-#include "host/ovhost/frame_stats.h"
-#include "host/ovhost/input_stream.h"
-#include "host/ovhost/job_count.h"
-#include "host/ovhost/module_session.h"
-#include "host/ovhost/output_file.h"
+#include "host/ovhost/controls/text_matching.h"
+#include "host/ovhost/engine/buffer_pool.h"
+#include "host/ovhost/engine/frame_pipeline.h"
+#include "host/ovhost/engine/frame_render.h"
+#include "host/ovhost/engine/job_count.h"
+#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/engine/render_pool.h"
+#include "host/ovhost/media/input_stream.h"
+#include "host/ovhost/media/output_file.h"
+#include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/y4m_stream.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
-#include "host/ovhost/png_file.h"
-#include "host/ovhost/progress_line.h"
-#include "host/ovhost/render_pool.h"
-#include "host/ovhost/text_matching.h"
-#include "host/ovhost/y4m_stream.h"
+#include "host/ovhost/reports/frame_digest.h"
+#include "host/ovhost/reports/frame_histogram.h"
+#include "host/ovhost/reports/frame_stats.h"
+#include "host/ovhost/reports/progress_line.h"
 
 namespace ovhost {
 
