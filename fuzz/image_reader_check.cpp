@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/ovhost/input_stream.h"
+#include "host/ovhost/media/input_stream.h"
+#include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/y4m_stream.h"
 #include "host/ovhost/ovhost_error.h"
-#include "host/ovhost/png_file.h"
-#include "host/ovhost/y4m_stream.h"
 
 namespace ovfx::fuzz {
 

@@ -14,9 +14,9 @@
 #include "entry/commands.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/pixel_processor_check.h"
-#include "host/ovhost/frame.h"
-#include "host/ovhost/png_file.h"
-#include "host/ovhost/y4m_stream.h"
+#include "host/ovhost/media/frame.h"
+#include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/y4m_stream.h"
 #include "host/session.h"
 #include "host/test_host.h"
 

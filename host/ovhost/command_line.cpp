@@ -1,10 +1,10 @@
 #include "host/ovhost/command_line.h"
 
-#include "host/ovhost/frame.h"
-#include "host/ovhost/job_count.h"
-#include "host/ovhost/number_text.h"
+#include "host/ovhost/controls/number_text.h"
+#include "host/ovhost/controls/text_matching.h"
+#include "host/ovhost/engine/job_count.h"
+#include "host/ovhost/media/frame.h"
 #include "host/ovhost/ovhost_error.h"
-#include "host/ovhost/text_matching.h"
 
 namespace ovhost {
 
@@ -52,6 +52,108 @@ ParamAction parsePick(const std::string& text) {
     return action;
 }
 
+// The arguments one by one, and the value of an option: the argument after it.
+class Arguments {
+public:
+    Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    bool more() const { return i_ + 1 < argc_; }
+    std::string next() { return argv_[++i_]; }
+    // Throws a usage error when the option `name` is the last argument.
+    std::string valueOf(const char* name) {
+        if (i_ + 1 >= argc_) fail(kExitUsage, std::string(name) + " needs a value");
+        return argv_[++i_];
+    }
+
+private:
+    int argc_;
+    char** argv_;
+    int i_ = 0;
+};
+
+// --set, --pick, --reset and --preview, each taken with its value as a change of the controls;
+// false for any other argument.
+bool takeControlChange(const std::string& arg, Arguments& args, std::vector<ParamAction>& actions) {
+    if (arg == "--set") {
+        const std::string text = args.valueOf("--set");
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) fail(kExitUsage, "--set \"" + text + "\": expected \"NAME=VALUE\"");
+        ParamAction action;
+        action.kind = ParamAction::Set;
+        action.target = trimmed(text.substr(0, equals));
+        action.value = trimmed(text.substr(equals + 1));
+        action.option = "--set \"" + text + "\"";
+        actions.push_back(action);
+    } else if (arg == "--pick") {
+        actions.push_back(parsePick(args.valueOf("--pick")));
+    } else if (arg == "--reset") {
+        ParamAction action;
+        action.kind = ParamAction::Reset;
+        action.target = oneOf(args.valueOf("--reset"), kRangeNames, "--reset");
+        action.option = "--reset " + action.target;
+        actions.push_back(action);
+    } else if (arg == "--preview") {
+        ParamAction action;
+        action.kind = ParamAction::Preview;
+        action.target = oneOf(args.valueOf("--preview"), kPreviewNames, "--preview");
+        action.option = "--preview " + action.target;
+        actions.push_back(action);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The options of what a render writes and how (--format, --histogram, --stats, --hash, --quiet,
+// --jobs), each taken with its value; false for any other argument.
+bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& render) {
+    if (arg == "--format") {
+        const std::string code = args.valueOf("--format");
+        if (!parseFormatName(code, render.format)) {
+            fail(kExitUsage, "--format: '" + code +
+                                 "' is not a registered pixel format (vuya Vuya VUya bgra Bgra BGra argb Argb ARgb)");
+        }
+        render.hasFormat = true;
+    } else if (arg == "--histogram") {
+        render.histogramPath = args.valueOf("--histogram");
+    } else if (arg == "--stats") {
+        render.statsPath = args.valueOf("--stats");
+    } else if (arg == "--hash") {
+        render.hash = true;
+    } else if (arg == "--quiet") {
+        render.quiet = true;
+    } else if (arg == "--jobs") {
+        const std::string text = args.valueOf("--jobs");
+        long long jobs = 0;
+        if (!parseInteger(text, 1, kMaxJobs, jobs)) {
+            fail(kExitUsage, "--jobs " + text + ": expected a whole number of threads from 1 to " +
+                                 std::to_string(kMaxJobs));
+        }
+        render.jobs = static_cast<int>(jobs);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Invocation::Command commandNamed(const std::string& name) {
+    if (name == "params") return Invocation::Params;
+    if (name == "render") return Invocation::Render;
+    if (name == "demo") return Invocation::Demo;
+    fail(kExitUsage, "unknown command '" + name + "': expected params, render or demo");
+}
+
+// The arguments that are not options, after the command: a render's input and output; the other
+// commands take none.
+void takeOperands(const std::vector<std::string>& positional, Invocation& invocation) {
+    if (invocation.command == Invocation::Render) {
+        if (positional.size() != 2) fail(kExitUsage, "render needs an input and an output: ovhost render IN OUT");
+        invocation.render.input = positional[0];
+        invocation.render.output = positional[1];
+    } else if (!positional.empty()) {
+        fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
+    }
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -88,91 +190,29 @@ Invocation parseCommandLine(int argc, char** argv) {
     std::vector<std::string> positional;
     bool commandSeen = false;
     RenderOptions& render = invocation.render;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc) fail(kExitUsage, std::string(name) + " needs a value");
-            return argv[++i];
-        };
+    Arguments args(argc, argv);
+    while (args.more()) {
+        const std::string arg = args.next();
         if (arg == "--help" || arg == "-h" || arg == "help") {
             invocation.command = Invocation::Help;
             return invocation;
         } else if (arg == "--module") {
-            invocation.modulePath = value("--module");
-        } else if (arg == "--set") {
-            const std::string text = value("--set");
-            const std::size_t equals = text.find('=');
-            if (equals == std::string::npos) fail(kExitUsage, "--set \"" + text + "\": expected \"NAME=VALUE\"");
-            ParamAction action;
-            action.kind = ParamAction::Set;
-            action.target = trimmed(text.substr(0, equals));
-            action.value = trimmed(text.substr(equals + 1));
-            action.option = "--set \"" + text + "\"";
-            render.actions.push_back(action);
-        } else if (arg == "--pick") {
-            render.actions.push_back(parsePick(value("--pick")));
-        } else if (arg == "--reset") {
-            ParamAction action;
-            action.kind = ParamAction::Reset;
-            action.target = oneOf(value("--reset"), kRangeNames, "--reset");
-            action.option = "--reset " + action.target;
-            render.actions.push_back(action);
-        } else if (arg == "--preview") {
-            ParamAction action;
-            action.kind = ParamAction::Preview;
-            action.target = oneOf(value("--preview"), kPreviewNames, "--preview");
-            action.option = "--preview " + action.target;
-            render.actions.push_back(action);
-        } else if (arg == "--format") {
-            const std::string code = value("--format");
-            if (!parseFormatName(code, render.format)) {
-                fail(kExitUsage, "--format: '" + code +
-                                     "' is not a registered pixel format (vuya Vuya VUya bgra Bgra BGra argb Argb ARgb)");
-            }
-            render.hasFormat = true;
-        } else if (arg == "--histogram") {
-            render.histogramPath = value("--histogram");
-        } else if (arg == "--stats") {
-            render.statsPath = value("--stats");
-        } else if (arg == "--hash") {
-            render.hash = true;
-        } else if (arg == "--quiet") {
-            render.quiet = true;
-        } else if (arg == "--jobs") {
-            const std::string text = value("--jobs");
-            long long jobs = 0;
-            if (!parseInteger(text, 1, kMaxJobs, jobs)) {
-                fail(kExitUsage, "--jobs " + text + ": expected a whole number of threads from 1 to " +
-                                     std::to_string(kMaxJobs));
-            }
-            render.jobs = static_cast<int>(jobs);
+            invocation.modulePath = args.valueOf("--module");
+        } else if (takeControlChange(arg, args, render.actions) || takeRenderOption(arg, args, render)) {
+            // taken, with its value
         } else if (arg == "--out") {
-            invocation.demoFolder = value("--out");
+            invocation.demoFolder = args.valueOf("--out");
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             fail(kExitUsage, "unknown option '" + arg + "' (ovhost --help lists them)");
         } else if (!commandSeen) {
             commandSeen = true;
-            if (arg == "params") {
-                invocation.command = Invocation::Params;
-            } else if (arg == "render") {
-                invocation.command = Invocation::Render;
-            } else if (arg == "demo") {
-                invocation.command = Invocation::Demo;
-            } else {
-                fail(kExitUsage, "unknown command '" + arg + "': expected params, render or demo");
-            }
+            invocation.command = commandNamed(arg);
         } else {
             positional.push_back(arg);
         }
     }
     if (!commandSeen) fail(kExitUsage, "no command given: expected params, render or demo (ovhost --help)");
-    if (invocation.command == Invocation::Render) {
-        if (positional.size() != 2) fail(kExitUsage, "render needs an input and an output: ovhost render IN OUT");
-        render.input = positional[0];
-        render.output = positional[1];
-    } else if (!positional.empty()) {
-        fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
-    }
+    takeOperands(positional, invocation);
     return invocation;
 }
 

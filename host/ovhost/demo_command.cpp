@@ -7,14 +7,14 @@
 #include <cstring>
 #include <vector>
 
-#include "host/ovhost/contact_sheet.h"
-#include "host/ovhost/frame_histogram.h"
-#include "host/ovhost/module_session.h"
-#include "host/ovhost/output_file.h"
+#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/media/output_file.h"
+#include "host/ovhost/media/png_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
-#include "host/ovhost/png_file.h"
-#include "host/ovhost/test_chart.h"
+#include "host/ovhost/reports/contact_sheet.h"
+#include "host/ovhost/reports/frame_histogram.h"
+#include "host/ovhost/reports/test_chart.h"
 
 namespace ovhost {
 

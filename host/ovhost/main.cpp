@@ -6,8 +6,8 @@
 
 #include "host/ovhost/command_line.h"
 #include "host/ovhost/demo_command.h"
-#include "host/ovhost/module_session.h"
-#include "host/ovhost/output_file.h"
+#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/media/output_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/params_command.h"
 #include "host/ovhost/render_command.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/ovhost/area_colour.h"
-#include "host/ovhost/number_text.h"
+#include "host/ovhost/controls/area_colour.h"
+#include "host/ovhost/controls/number_text.h"
+#include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/ovhost_error.h"
-#include "host/ovhost/text_matching.h"
 
 namespace ovhost {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/ovhost/command_line.h"
-#include "host/ovhost/frame.h"
-#include "host/ovhost/module_session.h"
+#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/media/frame.h"
 
 namespace ovhost {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/param_actions.h"
-#include "host/ovhost/text_matching.h"
 
 namespace ovhost {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/ovhost/module_session.h"
+#include "host/ovhost/engine/module_session.h"
 
 namespace ovhost {
 

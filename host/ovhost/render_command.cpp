@@ -7,23 +7,23 @@
 #include <utility>
 #include <vector>
 
-#include "host/ovhost/buffer_pool.h"
-#include "host/ovhost/frame_digest.h"
-#include "host/ovhost/frame_histogram.h"
-#include "host/ovhost/frame_pipeline.h"
-#include "host/ovhost/frame_render.h"
-#include "host/ovhost/frame_stats.h"
-#include "host/ovhost/input_stream.h"
-#include "host/ovhost/job_count.h"
-#include "host/ovhost/module_session.h"
-#include "host/ovhost/output_file.h"
+#include "host/ovhost/controls/text_matching.h"
+#include "host/ovhost/engine/buffer_pool.h"
+#include "host/ovhost/engine/frame_pipeline.h"
+#include "host/ovhost/engine/frame_render.h"
+#include "host/ovhost/engine/job_count.h"
+#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/engine/render_pool.h"
+#include "host/ovhost/media/input_stream.h"
+#include "host/ovhost/media/output_file.h"
+#include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/y4m_stream.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
-#include "host/ovhost/png_file.h"
-#include "host/ovhost/progress_line.h"
-#include "host/ovhost/render_pool.h"
-#include "host/ovhost/text_matching.h"
-#include "host/ovhost/y4m_stream.h"
+#include "host/ovhost/reports/frame_digest.h"
+#include "host/ovhost/reports/frame_histogram.h"
+#include "host/ovhost/reports/frame_stats.h"
+#include "host/ovhost/reports/progress_line.h"
 
 namespace ovhost {
 
@@ -127,6 +127,141 @@ std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& firs
     return std::max<std::size_t>(1, std::min(window, kFrameMemoryInFlight / std::max<std::size_t>(1, perFrame)));
 }
 
+// The clip's first frame, read and unpacked here rather than by a worker: the changes may pick
+// colours from it.
+SourceFrame readFirstFrame(FrameSource& source, InputStream& input, BufferPool& buffers) {
+    SourceFrame first;
+    source.next(first, buffers);
+    if (source.y4m()) {
+        const Y4mStreamHeader& header = source.y4m()->header();
+        first.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
+        if (first.planesOffset >= 0) {
+            readY4mPlanesAt(header, input, first.planesOffset, 1, first.picture);
+            first.planesOffset = -1;
+        } else {
+            unpackY4mPlanes(header, first.y4mPlanes, first.picture);
+            buffers.give(first.y4mPlanes);
+        }
+    }
+    return first;
+}
+
+// The way of every frame of the run: where its planes come from, the formats that the module
+// receives and writes and the output file holds, and what the reports take of it.
+FrameRecipe recipeFor(const RenderOptions& options, const FrameSource& source, const InputStream& input,
+                      Container outputContainer, const Frame& firstFrame) {
+    const int depth = source.bitDepth();
+    FrameRecipe recipe;
+    if (source.y4m()) recipe.y4mInput = source.y4m()->header();
+    if (input.positional()) recipe.planesInput = &input;
+    recipe.fileFormat = outputContainer == Container::Png
+                            ? (depth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra)
+                            : (depth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya);
+    recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
+    recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
+    recipe.y4mOutput = outputContainer == Container::Y4m;
+    recipe.countClipped = !options.statsPath.empty();
+    recipe.digest = options.hash;
+    return recipe;
+}
+
+// Effect instances added to `sessions` up to `instances`, each given the changes in the same
+// order as the first, so that all render alike.
+void addInstances(std::vector<std::unique_ptr<ModuleSession>>& sessions, std::size_t instances,
+                  const std::string& modulePath, const std::vector<ParamAction>& actions, const Frame& firstFrame) {
+    while (sessions.size() < instances) {
+        sessions.push_back(std::make_unique<ModuleSession>(modulePath));
+        for (const ParamAction& action : actions) applyParamAction(*sessions.back(), action, &firstFrame);
+    }
+}
+
+// What a run writes of its frames, in clip order: the output, the histogram (a CSV, or a plot
+// per frame) and the stats when asked for, each a temporary file until commit(), and the
+// digests on standard output, or on standard error when the video goes to standard output.
+class RenderOutputs {
+public:
+    RenderOutputs(const RenderOptions& options, Container outputContainer, const FrameSource& source, int width,
+                  int height, BufferPool& buffers)
+        : options_(options),
+          source_(source),
+          buffers_(buffers),
+          output_(options.output),
+          histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
+          report_(options.output == "-" ? stderr : stdout) {
+        if (outputContainer == Container::Y4m) {
+            Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
+                                                  : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
+            y4mWriter_ = std::make_unique<Y4mWriter>(output_.file(), output_.displayName(), header);
+        }
+        if (!options.histogramPath.empty() && !histogramPlots_) {
+            histogramCsv_ = std::make_unique<OutputFile>(options.histogramPath);
+            writeHistogramCsvHeader(histogramCsv_->file());
+        }
+        if (!options.statsPath.empty()) {
+            statsFile_ = std::make_unique<OutputFile>(options.statsPath);
+            stats_ = std::make_unique<StatsWriter>(statsFile_->file(), options.input);
+        }
+    }
+
+    // Writes the frame and its reports, and gives its buffers back.
+    void write(RenderedFrame& rendered) {
+        const long long frameNumber = rendered.number;
+        if (histogramCsv_) writeHistogramCsvRow(histogramCsv_->file(), frameNumber, rendered.histogram);
+        if (histogramPlots_) {
+            const std::string path = source_.container() == Container::Y4m
+                                         ? numberedPath(options_.histogramPath, frameNumber)
+                                         : options_.histogramPath;
+            plots_.push_back(std::make_unique<OutputFile>(path));
+            writePng(plotHistogram(rendered.histogram, "Input luma, frame " + std::to_string(frameNumber)), false,
+                     plots_.back()->file(), plots_.back()->displayName());
+            plots_.back()->close();
+        }
+        if (stats_) stats_->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
+        if (options_.hash) std::fprintf(report_, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
+        if (y4mWriter_) {
+            y4mWriter_->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
+            buffers_.give(rendered.y4mPlanes);
+        } else {
+            writePng(rendered.picture, source_.hasAlpha(), output_.file(), output_.displayName());
+            buffers_.give(rendered.picture.bytes);
+        }
+    }
+
+    // After the last frame: finishes every file and puts it in place, the output last.
+    void commit() {
+        if (y4mWriter_) y4mWriter_->finish();
+        if (stats_) stats_->finish();
+        for (auto& plot : plots_) plot->commit();
+        if (histogramCsv_) histogramCsv_->commit();
+        if (statsFile_) statsFile_->commit();
+        output_.commit();
+    }
+
+    const std::string& outputName() const { return output_.displayName(); }
+
+private:
+    const RenderOptions& options_;
+    const FrameSource& source_;
+    BufferPool& buffers_;
+    OutputFile output_;
+    std::unique_ptr<Y4mWriter> y4mWriter_;
+    const bool histogramPlots_;
+    std::unique_ptr<OutputFile> histogramCsv_;
+    std::vector<std::unique_ptr<OutputFile>> plots_;
+    std::unique_ptr<OutputFile> statsFile_;
+    std::unique_ptr<StatsWriter> stats_;
+    std::FILE* const report_;
+};
+
+// The line on standard error that ends a run, unless --quiet.
+void printSummary(long long frames, int width, int height, const FrameRecipe& recipe, double seconds,
+                  const std::string& inputName, const std::string& outputName) {
+    std::fprintf(stderr, "ovhost: %lld frame%s %dx%d rendered as \"%s\" -> \"%s\" in %.2f s (%.1f fps): %s -> %s\n",
+                 frames, frames == 1 ? "" : "s", width, height, formatName(recipe.renderIn).c_str(),
+                 formatName(recipe.renderOut).c_str(), seconds, seconds > 0.0 ? frames / seconds : 0.0,
+                 inputName.c_str(), outputName.c_str());
+}
+
 }  // namespace
 
 int runRender(const RenderOptions& options, const std::string& modulePath) {
@@ -142,98 +277,25 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     FrameSource source(input);
     if (toStandardOutput) outputContainer = source.container();
 
-    // The first frame is unpacked here: the changes may pick colours from it.
     BufferPool buffers(2);
-    SourceFrame next;
-    source.next(next, buffers);
-    if (source.y4m()) {
-        const Y4mStreamHeader& header = source.y4m()->header();
-        next.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
-        if (next.planesOffset >= 0) {
-            readY4mPlanesAt(header, input, next.planesOffset, 1, next.picture);
-            next.planesOffset = -1;
-        } else {
-            unpackY4mPlanes(header, next.y4mPlanes, next.picture);
-            buffers.give(next.y4mPlanes);
-        }
-    }
+    SourceFrame next = readFirstFrame(source, input, buffers);
     const Frame& firstFrame = next.picture;  // until it is submitted
     const int width = firstFrame.width;
     const int height = firstFrame.height;
     for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &firstFrame);
 
-    const int depth = source.bitDepth();
-    FrameRecipe recipe;
-    if (source.y4m()) recipe.y4mInput = source.y4m()->header();
-    if (input.positional()) recipe.planesInput = &input;
-    recipe.fileFormat = outputContainer == Container::Png
-                            ? (depth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra)
-                            : (depth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya);
-    recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
-    recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
-    recipe.y4mOutput = outputContainer == Container::Y4m;
-    recipe.countClipped = !options.statsPath.empty();
-    recipe.digest = options.hash;
-
-    OutputFile output(options.output);
-    std::unique_ptr<Y4mWriter> y4mWriter;
-    if (outputContainer == Container::Y4m) {
-        Y4mStreamHeader header = source.y4m() ? source.y4m()->header() : Y4mStreamHeader::forPicture(width, height, depth);
-        y4mWriter = std::make_unique<Y4mWriter>(output.file(), output.displayName(), header);
-    }
-    const bool histogramPlots = !options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png");
-    std::unique_ptr<OutputFile> histogramCsv;
-    std::vector<std::unique_ptr<OutputFile>> plots;
-    if (!options.histogramPath.empty() && !histogramPlots) {
-        histogramCsv = std::make_unique<OutputFile>(options.histogramPath);
-        writeHistogramCsvHeader(histogramCsv->file());
-    }
-    std::unique_ptr<OutputFile> statsFile;
-    std::unique_ptr<StatsWriter> stats;
-    if (!options.statsPath.empty()) {
-        statsFile = std::make_unique<OutputFile>(options.statsPath);
-        stats = std::make_unique<StatsWriter>(statsFile->file(), options.input);
-    }
-    std::FILE* report = toStandardOutput ? stderr : stdout;
+    const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
+    RenderOutputs outputs(options, outputContainer, source, width, height, buffers);
 
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
     const std::size_t window = framesInFlight(jobs, source.expectedFrames(), firstFrame, recipe);
     // More instances than frames in flight could never all be busy; a single one renders on
-    // this thread. Every instance takes the same changes in the same order, so all render alike.
-    const std::size_t instances = std::min(static_cast<std::size_t>(jobs), window);
-    while (sessions.size() < instances) {
-        sessions.push_back(std::make_unique<ModuleSession>(modulePath));
-        for (const ParamAction& action : options.actions) applyParamAction(*sessions.back(), action, &firstFrame);
-    }
+    // this thread.
+    addInstances(sessions, std::min(static_cast<std::size_t>(jobs), window), modulePath, options.actions, firstFrame);
     for (auto& session : sessions) session->startSequence();
     RenderPool pool(std::move(sessions), recipe, window, buffers);
 
     ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
-    long long frameNumber = 0;
-    auto writeRendered = [&](RenderedFrame& rendered) {
-        frameNumber = rendered.number;
-        if (histogramCsv) writeHistogramCsvRow(histogramCsv->file(), frameNumber, rendered.histogram);
-        if (histogramPlots) {
-            const std::string path = source.container() == Container::Y4m
-                                         ? numberedPath(options.histogramPath, frameNumber)
-                                         : options.histogramPath;
-            plots.push_back(std::make_unique<OutputFile>(path));
-            writePng(plotHistogram(rendered.histogram, "Input luma, frame " + std::to_string(frameNumber)), false,
-                     plots.back()->file(), plots.back()->displayName());
-            plots.back()->close();
-        }
-        if (stats) stats->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
-        if (options.hash) std::fprintf(report, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
-        if (y4mWriter) {
-            y4mWriter->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
-            buffers.give(rendered.y4mPlanes);
-        } else {
-            writePng(rendered.picture, source.hasAlpha(), output.file(), output.displayName());
-            buffers.give(rendered.picture.bytes);
-        }
-        progress.frameDone();
-    };
-
     // Runs on the reading thread: `source` and `buffers` are its own there, or thread-safe.
     auto readNext = [&](SourceFrame& frame) {
         if (!source.next(frame, buffers)) return false;
@@ -246,22 +308,18 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     // with the failure of the earliest frame, whatever the number of jobs.
     FramePipeline frames(pool, input, std::exchange(next, SourceFrame()), readNext);
     RenderedFrame rendered;
-    while (frames.next(rendered)) writeRendered(rendered);
+    long long frameNumber = 0;
+    while (frames.next(rendered)) {
+        frameNumber = rendered.number;
+        outputs.write(rendered);
+        progress.frameDone();
+    }
     progress.finish();
-
-    if (y4mWriter) y4mWriter->finish();
-    if (stats) stats->finish();
-    for (auto& plot : plots) plot->commit();
-    if (histogramCsv) histogramCsv->commit();
-    if (statsFile) statsFile->commit();
-    output.commit();
+    outputs.commit();
 
     if (!options.quiet) {
-        const double seconds = progress.secondsElapsed();
-        std::fprintf(stderr, "ovhost: %lld frame%s %dx%d rendered as \"%s\" -> \"%s\" in %.2f s (%.1f fps): %s -> %s\n",
-                     frameNumber, frameNumber == 1 ? "" : "s", width, height, formatName(recipe.renderIn).c_str(),
-                     formatName(recipe.renderOut).c_str(), seconds, seconds > 0.0 ? frameNumber / seconds : 0.0,
-                     input.displayName().c_str(), output.displayName().c_str());
+        printSummary(frameNumber, width, height, recipe, progress.secondsElapsed(), input.displayName(),
+                     outputs.outputName());
     }
     return kExitOk;
 }

@@ -1,0 +1,229 @@
+#!/usr/bin/python3
+"""End-to-end tests of ovhost's controls: colours picked, ranges reset and previews switched
+as a user does them in a host, and the names and values that are refused.
+
+usage: controls_test.py GROUP --ovhost PATH --work DIR
+Groups: pick, previews, bad_values.
+Each case that fails is named in the output; the last line reads "N passed, M failed".
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import end_to_end as e2e  # noqa: E402
+import media  # noqa: E402
+from end_to_end import (  # noqa: E402
+    alpha_sentinel, check, grey_ramp_png, ovhost, ovhost_ok, path, run_case, varied_rgb,
+    video_range_y4m)
+
+
+# ---------------------------------------------------------------- colour picks
+
+def mean_rgb(samples, channels, width, box):
+    x0, y0, w, h = box
+    sums = [0, 0, 0]
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            i = (y * width + x) * channels
+            for c in range(3):
+                sums[c] += samples[i + c]
+    return [s / (w * h) for s in sums]
+
+
+def chroma_distance(rgb):
+    cb, cr = media.bt601_chroma(*rgb)
+    return (cb * cb + cr * cr) ** 0.5
+
+
+def patch_picture(name, patch):
+    """40 x 30: a ramp of greys with one 10 x 10 patch of `patch` at (10, 10)."""
+    pixels = []
+    for y in range(30):
+        for x in range(40):
+            if 10 <= x < 20 and 10 <= y < 20:
+                pixels += list(patch)
+            else:
+                g = (x * 6 + y) % 256
+                pixels += [g, g, g]
+    media.write_png(path(name), 40, 30, 3, 8, pixels)
+    return path(name)
+
+
+def group_pick():
+    neutral_cases = [("grey", "128,128,128"), ("white", "255,255,255"), ("black", "0,0,0"),
+                     ("grey", "64,64,64"), ("white", "200,200,200")]
+    for which, colour in neutral_cases:
+        def body(which=which, colour=colour):
+            ramp = grey_ramp_png("ramp.png")
+            ovhost_ok("render", ramp, path("ramp-out.png"), "--pick", "%s=%s" % (which, colour),
+                      "--set", "Midtones Balance Gain=100", "--set", "Highlights Balance Gain=100",
+                      "--set", "Shadows Balance Gain=100")
+            out = media.read_png(path("ramp-out.png"))[4]
+            bad = [g for g in range(256) if out[3 * g:3 * g + 3] != [g, g, g]]
+            check(not bad, "greys changed: %r" % bad[:8])
+        run_case("pick: a picked neutral %s (%s) leaves every grey as it was" % (which, colour), body)
+
+    tinted_cases = [
+        # balance, patch colour, gain parameter
+        ("grey", (150, 126, 110), "Midtones Balance Gain"),
+        ("grey", (110, 125, 150), "Midtones Balance Gain"),
+        ("white", (235, 222, 200), "Highlights Balance Gain"),
+        ("black", (30, 40, 52), "Shadows Balance Gain"),
+    ]
+    for which, patch, gain in tinted_cases:
+        def body(which=which, patch=patch, gain=gain):
+            source = patch_picture("patch.png", patch)
+            box = (10, 10, 10, 10)
+            ovhost_ok("render", source, path("picked.png"), "--pick", "%s@10,10,10,10" % which,
+                      "--set", gain + "=100", "--hash")
+            out = media.read_png(path("picked.png"))
+            before = chroma_distance(patch)
+            after = chroma_distance(mean_rgb(out[4], 3, 40, box))
+            check(after < before * 0.9, "patch chroma %.2f -> %.2f" % (before, after))
+            # The area pick is the mean colour of the area: the same as picking that colour.
+            ovhost_ok("render", source, path("typed.png"), "--pick", "%s=%d,%d,%d" % ((which,) + patch),
+                      "--set", gain + "=100")
+            check(media.read_png(path("typed.png"))[4] == out[4], "area pick and colour pick differ")
+        run_case("pick: %s picked on a %r patch brings it closer to neutral" % (which, patch), body)
+
+    def y4m_area_pick():
+        # A warm mid grey in 8-bit video range: Y 126, Cb 112, Cr 140.
+        width, height = 16, 8
+        frame = ([126] * (width * height), [112] * (width * height), [140] * (width * height))
+        media.write_y4m(path("warm.y4m"), width, height, 8, [frame, frame])
+        ovhost_ok("render", path("warm.y4m"), path("warm-out.y4m"), "--pick", "grey@0,0,16,8",
+                  "--set", "Midtones Balance Gain=100")
+        _, frames = media.read_y4m(path("warm-out.y4m"))
+        for f in frames:
+            u, v = sum(f[1]) / len(f[1]) - 128, sum(f[2]) / len(f[2]) - 128
+            check((u * u + v * v) ** 0.5 < (16 ** 2 + 12 ** 2) ** 0.5 * 0.9, "chroma %.2f, %.2f" % (u, v))
+    run_case("pick: grey picked on a Y4M frame neutralises every frame of the clip", y4m_area_pick)
+
+    def reset_undoes_pick():
+        source = patch_picture("patch.png", (150, 126, 110))
+        ovhost_ok("render", source, path("reset.png"), "--pick", "grey@10,10,10,10",
+                  "--set", "Midtones Saturation=160", "--reset", "midtones")
+        check(media.read_png(path("reset.png"))[4] == media.read_png(source)[4], "reset left a change")
+    run_case("pick: --reset midtones after a pick gives the unchanged picture", reset_undoes_pick)
+
+
+# ---------------------------------------------------------------- previews
+
+MID_GREY = 128  # the tonal preview's midtone level, 0.5 in 8 bits
+
+
+def group_previews():
+    def tonal():
+        ramp = grey_ramp_png("ramp-a.png", alpha=True)
+        ovhost_ok("render", ramp, path("tonal.png"), "--preview", "tonal")
+        out = media.read_png(path("tonal.png"))[4]
+        previous = -1
+        for g in range(256):
+            r, gg, b, a = out[4 * g:4 * g + 4]
+            check(r == gg == b, "grey %d gives a colour %r" % (g, (r, gg, b)))
+            check(a == alpha_sentinel(g), "grey %d: alpha %d -> %d" % (g, alpha_sentinel(g), a))
+            check(r >= previous, "levels fall at grey %d" % g)
+            previous = r
+            if g <= 64:
+                check(r == 0, "shadow %d shows %d" % (g, r))
+            elif 74 <= g <= 182:
+                check(r == MID_GREY, "midtone %d shows %d" % (g, r))
+            elif g >= 192:
+                check(r == 255, "highlight %d shows %d" % (g, r))
+            elif g < 74:
+                check(0 < r < MID_GREY, "shadow transition %d shows %d" % (g, r))
+            else:
+                check(MID_GREY < r < 255, "highlight transition %d shows %d" % (g, r))
+    run_case("previews: tonal shows black, grey and white by range, ramps between, alpha kept", tonal)
+
+    impact_cases = [
+        ("highlights", lambda g: g >= 187),
+        ("midtones", lambda g: 69 < g < 187),
+        ("shadows", lambda g: g <= 69),
+    ]
+    for name, inside in impact_cases:
+        def body(name=name, inside=inside):
+            ramp = grey_ramp_png("ramp-a.png", alpha=True)
+            ovhost_ok("render", ramp, path("impact.png"), "--preview", name)
+            out = media.read_png(path("impact.png"))[4]
+            for g in range(256):
+                r, gg, b, a = out[4 * g:4 * g + 4]
+                expected = 255 if inside(g) else 0
+                check((r, gg, b) == (expected,) * 3, "grey %d shows %r, expected %d" % (g, (r, gg, b), expected))
+                check(a == alpha_sentinel(g), "grey %d: alpha changed" % g)
+        run_case("previews: impact area %s shows only white inside it and black outside" % name, body)
+
+    def colours_are_neutral():
+        media.write_png(path("colours.png"), 23, 17, 3, 8, varied_rgb(23, 17, 3, 8))
+        for preview in ("tonal", "highlights", "midtones", "shadows"):
+            ovhost_ok("render", path("colours.png"), path("c-out.png"), "--preview", preview)
+            out = media.read_png(path("c-out.png"))[4]
+            values = set(out)
+            neutral = all(out[i] == out[i + 1] == out[i + 2] for i in range(0, len(out), 3))
+            check(neutral, "%s: a pixel keeps colour" % preview)
+            if preview != "tonal":
+                check(values <= {0, 255}, "%s: values %r" % (preview, sorted(values)[:8]))
+    run_case("previews: coloured pixels show as neutral levels in every preview", colours_are_neutral)
+
+    def y4m_impact():
+        video_range_y4m("v.y4m", 19, 11, 8, 2)
+        ovhost_ok("render", path("v.y4m"), path("v-out.y4m"), "--preview", "midtones")
+        _, frames = media.read_y4m(path("v-out.y4m"))
+        for y_plane, u_plane, v_plane in frames:
+            check(set(y_plane) <= {16, 235}, "luma %r" % sorted(set(y_plane))[:8])
+            check(set(u_plane) == {128} and set(v_plane) == {128}, "chroma not neutral")
+    run_case("previews: impact preview of a Y4M clip is video black and white with neutral chroma", y4m_impact)
+
+    def switching_another_preview_is_refused():
+        ramp = grey_ramp_png("ramp.png")
+        result = ovhost("render", ramp, path("two.png"), "--preview", "tonal", "--preview", "shadows")
+        check(result.returncode == 2 and b"disabled while a preview is on" in result.stderr,
+              "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+    run_case("previews: a second preview is refused while one is on, as the host disables it",
+             switching_another_preview_is_refused)
+
+
+# ---------------------------------------------------------------- bad values
+
+def group_bad_values():
+    good_png, _ = e2e.good_inputs()
+    e2e.run_refusals([
+        # name, arguments (OUT is the output path), exit code, message part
+        ("unknown parameter, closest suggested", ["render", good_png, "OUT.png", "--set", "Midtone Saturation=150"],
+         2, "unknown parameter 'Midtone Saturation'; did you mean 'Midtones Saturation'?"),
+        ("unknown parameter, case and typo", ["render", good_png, "OUT.png", "--set", "shadows hue angel=5"],
+         2, "did you mean 'Shadows Hue Angle'?"),
+        ("ambiguous parameter name", ["render", good_png, "OUT.png", "--set", "Preview Impact Area=on"], 2,
+         "'Midtones/Preview Impact Area', 'Highlights/Preview Impact Area', 'Shadows/Preview Impact Area'"),
+        ("value not a number", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=abc"], 2,
+         "'abc' is not a number"),
+        ("value nan", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=nan"], 2,
+         "'nan' is not a number"),
+        ("angle not a number", ["render", good_png, "OUT.png", "--set", "Shadows Hue Angle=20deg"], 2,
+         "'20deg' is not a number of degrees"),
+        ("saturation above its range", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=250"], 2,
+         "Midtones Saturation must lie in its valid range 0 to 200"),
+        ("gain below its range", ["render", good_png, "OUT.png", "--set", "Shadows Balance Gain=0.5"], 2,
+         "Shadows Balance Gain must lie in its valid range 1 to 100"),
+        ("magnitude below its range", ["render", good_png, "OUT.png", "--set", "Highlights Balance Magnitude=-1"],
+         2, "valid range 0 to 100"),
+        ("pick colour out of 0..255", ["render", good_png, "OUT.png", "--pick", "grey=256,0,0"], 2,
+         "expected grey=R,G,B with whole numbers from 0 to 255"),
+        ("pick area outside the frame", ["render", good_png, "OUT.png", "--pick", "grey@20,10,8,8"], 2,
+         "the area does not lie inside the 23x17 input frame"),
+        ("control disabled by a preview", ["render", good_png, "OUT.png", "--preview", "tonal",
+                                           "--set", "Midtones Saturation=120"], 2,
+         "'Midtones Saturation' is disabled while a preview is on"),
+    ])
+
+
+GROUPS = {
+    "pick": group_pick,
+    "previews": group_previews,
+    "bad_values": group_bad_values,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(GROUPS))
