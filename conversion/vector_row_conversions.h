@@ -14,6 +14,7 @@
 #include "conversion/bt601.h"
 #include "conversion/pixel_conversion.h"
 #include "conversion/row_conversion.h"
+#include "pixels/row_blocks.h"
 
 namespace ovfx::conversion {
 namespace {
@@ -61,12 +62,6 @@ inline typename V::I atByte(typename V::I code) {
     return V::template shiftLeft<8 * kByte>(code);
 }
 
-// Pixels handled in whole groups of lanes; the rest goes to the scalar conversion.
-template <class V>
-inline std::int32_t vectorPixels(std::int32_t width) {
-    return width - width % V::kLanes;
-}
-
 inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinationFormat, const unsigned char* source,
                              unsigned char* destination, std::int32_t remaining) {
     if (remaining > 0) {
@@ -79,7 +74,7 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using C = bt601::Coefficients<float>;
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         const typename V::I words = V::loadi(source + 4 * i);
         const F r = divideCode<V>(byteLane<V, kR>(words), kBy255);
@@ -99,7 +94,7 @@ void workingToRgb8(const unsigned char* source, unsigned char* destination, std:
     using F = typename V::F;
     using C = bt601::Coefficients<float>;
     const F maxCode = V::set1(255.0f);
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
@@ -121,7 +116,7 @@ template <class V>
 void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     const F chromaZero = V::set1(128.0f);
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         const typename V::I words = V::loadi(source + 4 * i);
         const F v = divideCode<V>(V::sub(byteLane<V, 0>(words), chromaZero), kBy224);
@@ -139,7 +134,7 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
     const F maxCode = V::set1(255.0f);
     const F chromaZero = V::set1(128.0f);
     const F chromaScale = V::set1(224.0f);
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
@@ -153,10 +148,6 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }
 
-// The float RGB host rows come from memory at a rate that the hardware prefetcher alone
-// does not keep up with; they are requested this far ahead of their use.
-inline constexpr int kPrefetchAheadBytes = 2048;
-
 // "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
 // alpha moves as a bit pattern. Both rows hold four floats per pixel and the pixels do not
 // mix, so they travel in the lanes' own order.
@@ -165,11 +156,9 @@ void floatRgbToWorking(const unsigned char* source, unsigned char* destination, 
     using F = typename V::F;
     using D = typename V::D;
     using C = bt601::Coefficients<double>;
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        for (int offset = 0; offset < 16 * V::kLanes; offset += 64) {
-            V::prefetch(source + 16 * i + kPrefetchAheadBytes + offset);
-        }
+        pixels::prefetchBlockAhead<V>(source + 16 * i);
         F c[4];
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
         D y[2], v[2], u[2];
@@ -192,7 +181,7 @@ void workingToFloatRgb(const unsigned char* source, unsigned char* destination, 
     using F = typename V::F;
     using D = typename V::D;
     using C = bt601::Coefficients<double>;
-    const std::int32_t n = vectorPixels<V>(width);
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);

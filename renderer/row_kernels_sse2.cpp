@@ -1,12 +1,12 @@
 // The SSE2 row kernels: the baseline of every processor that runs the module, so this unit
 // needs no instruction-set flags of its own.
-#include "renderer/vector_lanes_sse2.h"
+#include "pixels/vector_lanes_sse2.h"
 #include "renderer/vector_pixel_kernels.h"
 
 namespace OvFilter {
 
 RowKernel sse2RowKernel(PixelMode mode, const KernelVariant& variant) {
-    return vectorRowKernel<Sse2Lanes>(mode, variant);
+    return vectorRowKernel<ovfx::pixels::Sse2Lanes>(mode, variant);
 }
 
 }  // namespace OvFilter

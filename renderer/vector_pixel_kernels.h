@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "pixels/row_blocks.h"
 #include "renderer/pixel_processor.h"
 #include "renderer/row_kernels.h"
 
@@ -313,25 +314,6 @@ private:
     std::uint32_t copies_[V::kLanes * kCopyBins];
 };
 
-// The source a few kilobytes ahead of the pixels being computed: the correction is long
-// enough per pixel that the hardware prefetcher alone leaves it waiting for memory.
-template <class V>
-inline void prefetchAhead(const float* src) {
-    constexpr int kAheadBytes = 2048;
-    constexpr int kBlockBytes = V::kLanes * 16;
-    const char* p = reinterpret_cast<const char*>(src) + kAheadBytes;
-    for (int offset = 0; offset < kBlockBytes; offset += 64) {
-        V::prefetch(p + offset);
-    }
-}
-
-// Every kernel handles whole groups of lanes and hands the rest of the row to the scalar
-// kernel of the same mode.
-template <class V>
-inline std::int32_t vectorPixels(std::int32_t count) {
-    return count - count % V::kLanes;
-}
-
 template <class V, bool kByReciprocal>
 void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
                      std::uint32_t* counts) {
@@ -343,7 +325,7 @@ void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::
     const F upperSpan = V::set1(f.fullScale - f.midGrey);
     const F neutralV = V::set1(f.neutralV);
     const F neutralU = V::set1(f.neutralU);
-    const std::int32_t n = vectorPixels<V>(count);
+    const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
@@ -380,7 +362,7 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
     const F one = V::set1(1.0f);
     const F neutralV = V::set1(f.neutralV);
     const F neutralU = V::set1(f.neutralU);
-    const std::int32_t n = vectorPixels<V>(count);
+    const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, luma, alpha;
@@ -414,10 +396,10 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         levels[r] = levelsLanes<V, kByReciprocal>(f.levels[r]);
         chroma[r] = chromaLanes<V>(f.chroma[r]);
     }
-    const std::int32_t n = vectorPixels<V>(count);
+    const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        prefetchAhead<V>(src + 4 * i);
+        ovfx::pixels::prefetchBlockAhead<V>(src + 4 * i);
         F v, u, luma, alpha;
         V::loadPixelsInLaneOrder(src + 4 * i, v, u, luma, alpha);
         lumaCounts.add(luma);

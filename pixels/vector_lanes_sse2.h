@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace OvFilter {
+namespace ovfx::pixels {
 namespace {
 
 struct Sse2Lanes {
@@ -117,4 +117,4 @@ struct Sse2Lanes {
 };
 
 }  // namespace
-}  // namespace OvFilter
+}  // namespace ovfx::pixels

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace OvFilter {
+namespace ovfx::pixels {
 namespace {
 
 struct Avx2Lanes {
@@ -139,4 +139,4 @@ private:
 };
 
 }  // namespace
-}  // namespace OvFilter
+}  // namespace ovfx::pixels
