@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "frei0r/frei0r_api.h"
 #include "frei0r/unit_mapping.h"
@@ -161,13 +160,10 @@ void ThreeWayInstance::update(const std::uint32_t* input, std::uint32_t* output)
     if (input == nullptr || output == nullptr) return;
     const OvFilter::ImageDescriptor source = describe(width_, height_, input);
     const OvFilter::ImageDescriptor destination = describe(width_, height_, output);
-    try {
-        renderFrame(renderParametersOf(values_), source, destination, &histogram_);
-    } catch (const std::bad_alloc&) {
-        // Without memory for the row buffers the frame passes unchanged rather than half done.
-        if (input != output) {
-            std::memmove(output, input, static_cast<std::size_t>(width_) * height_ * kBytesPerPixel);
-        }
+    // A frame the render path could not process (no memory for its work rows, or a row too
+    // wide for one) passes unchanged, so the host never shows what its output buffer held.
+    if (!renderFrame(renderParametersOf(values_), source, destination, &histogram_) && input != output) {
+        std::memmove(output, input, static_cast<std::size_t>(width_) * height_ * kBytesPerPixel);
     }
 }
 

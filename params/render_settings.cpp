@@ -78,7 +78,7 @@ void applyRenderSettings(const RenderParameters& parameters, ColorCorrectorThree
     renderer.setImpactArea(impactAreaFor(parameters));
 }
 
-void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
+bool renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
                  const OvFilter::ImageDescriptor& output, ovfx::HistogramBlock* histogram) {
     ColorCorrectorThreeWayFilterRenderer renderer;
     applyRenderSettings(parameters, renderer);
@@ -90,7 +90,7 @@ void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescri
     source.height = std::min(input.height, output.height);
 
     ovfx::HistogramBlock scratch;
-    renderer.render(&source, &output, histogram != nullptr ? histogram : &scratch);
+    return renderer.render(&source, &output, histogram != nullptr ? histogram : &scratch);
 }
 
 }  // namespace ovfx

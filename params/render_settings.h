@@ -42,8 +42,8 @@ void applyRenderSettings(const RenderParameters& parameters, OvFilter::ColorCorr
 
 // Renders one frame on a renderer of its own. Only the rows and columns that both
 // images have are processed. Without a histogram block the counts go to a scratch
-// block and are lost.
-void renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
+// block and are lost. Returns false when the output was left unwritten (see processPixels).
+bool renderFrame(const RenderParameters& parameters, const OvFilter::ImageDescriptor& input,
                  const OvFilter::ImageDescriptor& output, ovfx::HistogramBlock* histogram);
 
 }  // namespace ovfx

@@ -124,7 +124,7 @@ void ColorCorrectorThreeWayFilterRenderer::updateBalanceVector(TonalRange range)
     wheel.balanceY = static_cast<float>(std::sin(angle) * magnitude);
 }
 
-void ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, const ImageDescriptor* output,
+bool ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, const ImageDescriptor* output,
                                                   HistogramBlock* histogram) {
     clearHistogramCounts(*histogram);
 
@@ -164,9 +164,10 @@ void ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, 
     job.previewTonalRanges = previewTonalRanges;
     job.impactArea = impactArea;
     job.settings = &settings;
-    processPixels(job);
+    const bool processed = processPixels(job);
 
     finishHistogram(*histogram);
+    return processed;
 }
 
 }  // namespace OvFilter

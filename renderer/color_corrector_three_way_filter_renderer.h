@@ -25,7 +25,8 @@ public:
     std::int32_t getPixelFormats(const PixelFormat** out) const override;
     std::int32_t canRender() const override;
     virtual void initialize(std::int32_t a, std::int32_t b, std::int32_t c);
-    virtual void render(const ImageDescriptor* input, const ImageDescriptor* output, HistogramBlock* histogram);
+    // false when the output was left unwritten (see processPixels); the histogram is finished either way.
+    virtual bool render(const ImageDescriptor* input, const ImageDescriptor* output, HistogramBlock* histogram);
 
     void setShadowsThreshold(float v);
     void setShadowsSoftness(float v);

@@ -225,7 +225,7 @@ RowKernel scalarRowKernel(PixelMode mode) {
     return &correctionRow<false>;
 }
 
-void processPixels(RenderJob& job) {
+bool processPixels(RenderJob& job) {
     const RoundToNearestScope roundToNearest;
     const PreparedFrame frame = prepareFrame(*job.settings);
     PixelMode mode = selectPixelMode(job);
@@ -236,13 +236,14 @@ void processPixels(RenderJob& job) {
 
     const std::int32_t width = job.pixelsPerRow;
     if (width <= 0 || width > kMaxPixelsPerRow) {
-        return;
+        // A row without pixels has nothing to write.
+        return width <= 0;
     }
     const std::size_t bufferBytes = static_cast<std::size_t>(width) * kWorkingPixelBytes + 160;
     std::unique_ptr<unsigned char[]> inputBuffer(new (std::nothrow) unsigned char[bufferBytes]);
     std::unique_ptr<unsigned char[]> outputBuffer(new (std::nothrow) unsigned char[bufferBytes]);
     if (!inputBuffer || !outputBuffer) {
-        return;
+        return false;
     }
     float* const inputWorkRow = alignedWorkRow(inputBuffer.get());
     float* const outputWorkRow = alignedWorkRow(outputBuffer.get());
@@ -276,6 +277,7 @@ void processPixels(RenderJob& job) {
         job.dstRow = stepRow(job.dstRow, job.dstRowBytes);
         job.srcRow = stepRow(job.srcRow, job.srcRowBytes);
     }
+    return true;
 }
 
 }  // namespace OvFilter

@@ -94,7 +94,9 @@ void addToHistogram(HistogramBlock* block, float y);
 float signedNoise();
 
 // Runs one frame. Nothing is processed when the work rows cannot be obtained, when the
-// width is not positive or too large for a work row, or when rowCount is 0.
-void processPixels(RenderJob& job);
+// width is not positive or too large for a work row, or when rowCount is 0. Returns false
+// when the destination was left unwritten for want of work rows (no memory, or a row too
+// wide for one), so that a caller with a frame to fill can fill it otherwise.
+bool processPixels(RenderJob& job);
 
 }  // namespace OvFilter

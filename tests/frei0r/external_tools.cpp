@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tests/frei0r/frei0r_plugin.h"
+
 namespace ovfx_test {
 
 std::string ovhostPath() { return OVFX_OVHOST; }
@@ -74,6 +76,21 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const std::v
     close(pipeEnds[0]);
     int status = 0;
     if (waitpid(child, &status, 0) == child && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+CommandResult runFfmpeg(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {ffmpegPath(), "-hide_banner", "-nostdin", "-v", "error"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = {
+        "FREI0R_PATH=" + std::filesystem::path(pluginPath()).parent_path().string()};
+    const std::string preload = OVFX_FFMPEG_PRELOAD;
+    if (!preload.empty()) {
+        environment.push_back("LD_PRELOAD=" + preload);
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    }
+    CommandResult result = runCommand(command, environment);
+    result.output = commandText(command) + "\n" + result.output;
     return result;
 }
 

@@ -38,4 +38,9 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const std::v
 
 std::string commandText(const std::vector<std::string>& arguments);
 
+// ffmpeg with the plug-in's folder as FREI0R_PATH; an instrumented plug-in gets its
+// sanitizer runtime loaded first, and ffmpeg's own allocations are not leak-checked. The
+// output begins with the command line.
+CommandResult runFfmpeg(const std::vector<std::string>& arguments);
+
 }  // namespace ovfx_test

@@ -49,23 +49,6 @@ protected:
             << ": build the linux32 preset first (make test builds every preset before it tests)";
         ASSERT_TRUE(std::filesystem::exists(pluginPath())) << pluginPath();
     }
-
-    // ffmpeg with the plug-in's folder as FREI0R_PATH; an instrumented plug-in gets its
-    // sanitizer runtime loaded first, and ffmpeg's own allocations are not leak-checked.
-    CommandResult ffmpeg(const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {ffmpegPath(), "-hide_banner", "-nostdin", "-v", "error"};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> environment = {
-            "FREI0R_PATH=" + std::filesystem::path(pluginPath()).parent_path().string()};
-        const std::string preload = OVFX_FFMPEG_PRELOAD;
-        if (!preload.empty()) {
-            environment.push_back("LD_PRELOAD=" + preload);
-            environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-        }
-        CommandResult result = runCommand(command, environment);
-        result.output = commandText(command) + "\n" + result.output;
-        return result;
-    }
 };
 
 TEST_F(Frei0rInFfmpeg, ClipFramesEqualOvhostsRendersOfTheSameFrames) {
@@ -76,11 +59,11 @@ TEST_F(Frei0rInFfmpeg, ClipFramesEqualOvhostsRendersOfTheSameFrames) {
         ASSERT_TRUE(folder.valid());
 
         // The frames exactly as the frei0r filter receives them: the same source, the same conversion.
-        const CommandResult extracted = ffmpeg({"-f", "lavfi", "-i", c.source, "-frames:v", std::to_string(kFrames),
+        const CommandResult extracted = runFfmpeg({"-f", "lavfi", "-i", c.source, "-frames:v", std::to_string(kFrames),
                                                 "-vf", "format=bgra", folder.file("input-%d.png")});
         ASSERT_EQ(extracted.exitCode, 0) << extracted.output;
         const CommandResult filtered =
-            ffmpeg({"-f", "lavfi", "-i", c.source, "-frames:v", std::to_string(kFrames), "-vf",
+            runFfmpeg({"-f", "lavfi", "-i", c.source, "-frames:v", std::to_string(kFrames), "-vf",
                     std::string("format=bgra,frei0r=ovfx_three_way:") + c.params, folder.file("frei0r-%d.png")});
         ASSERT_EQ(filtered.exitCode, 0) << filtered.output;
 
