@@ -3,8 +3,9 @@
 # and a few seconds of each fuzzer included).
 # make sanitize: the test suites of native and linux32 under AddressSanitizer and UBSan.
 # make fuzz: every fuzzer for FUZZ_SECONDS (default 60) each.
+# make docs: build ovhost and draw the pictures of the user's guide (docs/guide.md) into docs/guide/.
 # make bench: the benchmarks of native and linux32 in one table (shown, not asserted).
-.PHONY: all setup build test sanitize fuzz demo bench clean
+.PHONY: all setup build test sanitize fuzz demo docs bench clean
 
 all: build
 
@@ -27,6 +28,9 @@ fuzz: setup
 
 demo: setup
 	bash scripts/demo.sh
+
+docs: setup
+	bash scripts/docs.sh
 
 bench: setup
 	bash bench/run-bench.sh

@@ -12,3 +12,4 @@ cmake --build --preset linux32 -j "$jobs" --target OvFilterColorThreeWay ovhost
 build/linux32/ovhost demo --out "$out"
 echo
 echo "contact sheet: $(pwd)/$out/contact-sheet.png"
+echo "what each control does, with pictures: $(pwd)/docs/guide.md"

@@ -139,16 +139,20 @@ Invocation::Command commandNamed(const std::string& name) {
     if (name == "params") return Invocation::Params;
     if (name == "render") return Invocation::Render;
     if (name == "demo") return Invocation::Demo;
-    fail(kExitUsage, "unknown command '" + name + "': expected params, render or demo");
+    if (name == "guide-pictures") return Invocation::GuidePictures;
+    fail(kExitUsage, "unknown command '" + name + "': expected params, render, demo or guide-pictures");
 }
 
-// The arguments that are not options, after the command: a render's input and output; the other
-// commands take none.
+// The arguments that are not options, after the command: a render's input and output, the
+// folder of guide-pictures; the other commands take none.
 void takeOperands(const std::vector<std::string>& positional, Invocation& invocation) {
     if (invocation.command == Invocation::Render) {
         if (positional.size() != 2) fail(kExitUsage, "render needs an input and an output: ovhost render IN OUT");
         invocation.render.input = positional[0];
         invocation.render.output = positional[1];
+    } else if (invocation.command == Invocation::GuidePictures) {
+        if (positional.size() != 1) fail(kExitUsage, "guide-pictures needs a folder: ovhost guide-pictures DIR");
+        invocation.guideFolder = positional[0];
     } else if (!positional.empty()) {
         fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
     }
@@ -181,6 +185,8 @@ const char* usageText() {
            "      Changes are applied in the order given.\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"
            "      renders the built-in test chart (default folder: demo-output)\n"
+           "  ovhost [--module PATH] guide-pictures DIR\n"
+           "      draws the pictures of the user's guide (docs/guide.md) into DIR\n"
            "exit codes: 0 done, 2 bad command line, 3 bad input, 4 output not written,\n"
            "            5 module failure, 6 out of memory\n";
 }
@@ -211,7 +217,7 @@ Invocation parseCommandLine(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
-    if (!commandSeen) fail(kExitUsage, "no command given: expected params, render or demo (ovhost --help)");
+    if (!commandSeen) fail(kExitUsage, "no command given: expected params, render, demo or guide-pictures (ovhost --help)");
     takeOperands(positional, invocation);
     return invocation;
 }

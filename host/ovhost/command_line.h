@@ -5,6 +5,7 @@
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
 //          [--stats FILE.json] [--hash] [--quiet] [--jobs N]
 //   ovhost [--module PATH] demo [--out DIR]
+//   ovhost [--module PATH] guide-pictures DIR
 #pragma once
 
 #include <string>
@@ -38,11 +39,12 @@ struct RenderOptions {
 };
 
 struct Invocation {
-    enum Command { Help, Params, Render, Demo };
+    enum Command { Help, Params, Render, Demo, GuidePictures };
     Command command = Help;
     std::string modulePath;  // empty: the default module
     RenderOptions render;
     std::string demoFolder = "demo-output";
+    std::string guideFolder;  // guide-pictures: where the pictures go
 };
 
 // Throws a usage error naming the offending argument.

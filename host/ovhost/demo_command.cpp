@@ -1,37 +1,21 @@
 #include "host/ovhost/demo_command.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "host/ovhost/demo_look.h"
 #include "host/ovhost/engine/module_session.h"
-#include "host/ovhost/media/output_file.h"
-#include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/picture_folder.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
 #include "host/ovhost/reports/contact_sheet.h"
 #include "host/ovhost/reports/frame_histogram.h"
+#include "host/ovhost/reports/photo_scene.h"
 #include "host/ovhost/reports/test_chart.h"
 
 namespace ovhost {
 
 namespace {
-
-// The demo's look: cool (teal) shadows, warm (amber) highlights, richer midtones. A balance
-// angle a pulls towards chroma (U, V) = (cos a, -sin a): 60 degrees is blue-green, 210 degrees
-// red-yellow.
-struct LookSetting {
-    const char* name;
-    const char* value;
-};
-constexpr LookSetting kDemoLook[] = {
-    {"Shadows Balance Angle", "60"},     {"Shadows Balance Magnitude", "50"},    {"Shadows Balance Gain", "40"},
-    {"Highlights Balance Angle", "210"}, {"Highlights Balance Magnitude", "50"}, {"Highlights Balance Gain", "40"},
-    {"Midtones Saturation", "140"},
-};
 
 struct Preview {
     const char* name;  // as --preview takes it
@@ -46,39 +30,6 @@ constexpr Preview kPreviews[] = {
     {"shadows", "Shadows/Preview Impact Area", "preview-impact-shadows.png", "Impact area: shadows"},
 };
 
-void makeFolders(const std::string& folder) {
-    std::string path;
-    std::size_t start = 0;
-    while (start <= folder.size()) {
-        std::size_t slash = folder.find('/', start);
-        if (slash == std::string::npos) slash = folder.size();
-        path = folder.substr(0, slash);
-        if (!path.empty() && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-            fail(kExitOutput, "cannot create the folder '" + path + "': " + std::strerror(errno));
-        }
-        start = slash + 1;
-    }
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        fail(kExitOutput, "cannot write into '" + folder + "': not a folder");
-    }
-}
-
-class DemoWriter {
-public:
-    explicit DemoWriter(std::string folder) : folder_(std::move(folder)) {}
-    std::string write(const std::string& name, const Frame& frame) {
-        const std::string path = folder_ + "/" + name;
-        OutputFile file(path);
-        writePng(frame, false, file.file(), file.displayName());
-        file.commit();
-        return path;
-    }
-
-private:
-    std::string folder_;
-};
-
 Frame render(ModuleSession& session, Frame& chart) {
     Frame out(chart.width, chart.height, chart.format);
     session.render(chart, out);
@@ -88,22 +39,19 @@ Frame render(ModuleSession& session, Frame& chart) {
 }  // namespace
 
 int runDemo(const std::string& folder, const std::string& modulePath) {
-    makeFolders(folder);
-    DemoWriter writer(folder);
+    const PictureFolder writer(folder);
     Frame chart = drawTestChart();
+    Frame scene = drawPhotoScene();
 
     ModuleSession session(modulePath);
     session.startSequence();
     const Frame original = render(session, chart);  // neutral settings: the chart as it goes in
     const FrameHistogram histogram = FrameHistogram::fromBlock(session.histogram());
 
-    std::vector<std::string> lookLines;
-    for (const LookSetting& setting : kDemoLook) {
-        const int index = session.catalogue().resolve(setting.name);
-        setParamFromText(session, index, setting.value, std::string("demo look: ") + setting.name);
-        lookLines.push_back(std::string(setting.name) + " = " + setting.value);
-    }
+    const Frame sceneOriginal = render(session, scene);
+    const std::vector<std::string> lookLines = applyDemoLook(session);
     const Frame corrected = render(session, chart);
+    const Frame sceneCorrected = render(session, scene);
 
     std::vector<Frame> previews;
     for (const Preview& preview : kPreviews) {
@@ -121,6 +69,8 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
         written.emplace_back(writer.write(kPreviews[i].file, previews[i]), kPreviews[i].label);
     }
     written.emplace_back(writer.write("histogram.png", plot), "input luma histogram, tonal-range limits marked");
+    written.emplace_back(writer.write("scene.png", sceneOriginal), "a photographic-style scene: skin, sky, foliage");
+    written.emplace_back(writer.write("scene-corrected.png", sceneCorrected), "the scene with the same look");
 
     std::vector<SheetTile> tiles;
     tiles.push_back({&original, "Original", {}});
@@ -138,6 +88,7 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     std::printf("ovhost demo: %zu files in %s/\n", written.size() + 1, folder.c_str());
     for (const auto& [path, what] : written) std::printf("  %-44s %s\n", path.c_str(), what.c_str());
     std::printf("contact sheet: %s\n", sheetPath.c_str());
+    std::printf("what the controls do, with pictures: docs/guide.md\n");
     return kExitOk;
 }
 

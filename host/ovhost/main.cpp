@@ -7,6 +7,7 @@
 #include "host/ovhost/command_line.h"
 #include "host/ovhost/demo_command.h"
 #include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/guide_pictures_command.h"
 #include "host/ovhost/media/output_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/params_command.h"
@@ -27,6 +28,7 @@ int run(int argc, char** argv) {
         }
         case Invocation::Render: return runRender(invocation.render, modulePath);
         case Invocation::Demo: return runDemo(invocation.demoFolder, modulePath);
+        case Invocation::GuidePictures: return runGuidePictures(invocation.guideFolder, modulePath);
     }
     return kExitUsage;
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds what the guide's pictures need (the 32-bit module and ovhost) and draws every picture
+# of docs/guide.md into docs/guide/ with `ovhost guide-pictures`. The pictures are the same
+# bytes on every run: after a change of the effect, `git status` shows the ones that changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out="${DOCS_OUT:-docs/guide}"
+jobs="${JOBS:-$(nproc)}"
+
+cmake --preset linux32 >/dev/null
+cmake --build --preset linux32 -j "$jobs" --target OvFilterColorThreeWay ovhost
+build/linux32/ovhost guide-pictures "$out"
+echo
+echo "guide: $(pwd)/docs/guide.md"
