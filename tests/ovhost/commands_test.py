@@ -46,12 +46,16 @@ def group_commands():
         shutil.rmtree(folder, ignore_errors=True)
         result = ovhost_ok("demo", "--out", folder)
         names = ["chart.png", "corrected.png", "preview-tonal-ranges.png", "preview-impact-highlights.png",
-                 "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "contact-sheet.png"]
+                 "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "scene.png",
+                 "scene-corrected.png", "contact-sheet.png"]
         check(sorted(os.listdir(folder)) == sorted(names), "files %r" % os.listdir(folder))
         check(("contact sheet: %s/contact-sheet.png" % folder) in result.stdout.decode(), "path not printed")
         chart, corrected = media.read_png(os.path.join(folder, "chart.png")), \
             media.read_png(os.path.join(folder, "corrected.png"))
         check(chart[4] != corrected[4], "the look changed nothing")
+        scene, scene_corrected = media.read_png(os.path.join(folder, "scene.png")), \
+            media.read_png(os.path.join(folder, "scene-corrected.png"))
+        check(scene[4] != scene_corrected[4], "the look changed nothing in the scene")
         impact = set(media.read_png(os.path.join(folder, "preview-impact-shadows.png"))[4])
         check(impact == {0, 255}, "impact preview values %r" % sorted(impact)[:8])
     run_case("reports: demo writes every picture and the contact sheet and prints where", demo)
