@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,7 +212,23 @@ Frame drawBalanceDirections(ModuleSession& session) {
 // ---------------------------------------------------------------------------------------------
 // Tonal weights
 
-constexpr int kLimits[] = {64, 74, 182, 192};
+// The four tonal limits as the weights show them, rounded to 8-bit codes: where the shadows
+// weight leaves 1 and reaches 0, where the highlights weight leaves 0 and reaches 1.
+std::vector<int> measuredLimits(const std::vector<double>& codes, const std::vector<double>& shadows,
+                                const std::vector<double>& highlights) {
+    double shadowsEnd = 0.0, midtonesStart = 255.0, midtonesEnd = 0.0, highlightsStart = 255.0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (shadows[i] == 1.0) shadowsEnd = std::fmax(shadowsEnd, codes[i]);
+        if (shadows[i] == 0.0) midtonesStart = std::fmin(midtonesStart, codes[i]);
+        if (highlights[i] == 0.0) midtonesEnd = std::fmax(midtonesEnd, codes[i]);
+        if (highlights[i] == 1.0) highlightsStart = std::fmin(highlightsStart, codes[i]);
+    }
+    std::vector<int> limits;
+    for (double code : {shadowsEnd, midtonesStart, midtonesEnd, highlightsStart}) {
+        limits.push_back(static_cast<int>(std::lround(code)));
+    }
+    return limits;
+}
 
 // A one-row "bgra" grey ramp, one pixel per 8-bit code.
 Frame greyRamp() {
@@ -247,6 +262,7 @@ Frame drawTonalWeights(ModuleSession& session) {
         for (const WorkingPixel& p : out) weights[r].push_back(p.u / full);
     }
     resetRanges(session);
+    const std::vector<int> limits = measuredLimits(codes, weights[0], weights[2]);
 
     Frame input = greyRamp();
     struct Strip {
@@ -277,26 +293,28 @@ Frame drawTonalWeights(ModuleSession& session) {
 
     const int stripTop = 450, stripHeight = 22, stripStep = 30;
     const int linesBottom = stripTop + static_cast<int>(strips.size()) * stripStep - (stripStep - stripHeight);
-    for (std::size_t i = 0; i < std::size(kLimits); ++i) {
-        const int x = static_cast<int>(std::lround(axes.toX(kLimits[i])));
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const int x = static_cast<int>(std::lround(axes.toX(limits[i])));
         drawDashedVerticalLine(canvas, x, axes.top() - 6, axes.bottom(), 4, Rgb8{220, 80, 80});
         drawDashedVerticalLine(canvas, x, stripTop - 6, linesBottom + 4, 3, Rgb8{220, 80, 80});
         // 64 and 74 lie 30 pixels apart: the labels of neighbouring limits alternate in height.
-        drawTextCentred(canvas, x + 1, axes.top() - (i % 2 == 0 ? 50 : 28), std::to_string(kLimits[i]), kTextScale,
+        drawTextCentred(canvas, x + 1, axes.top() - (i % 2 == 0 ? 50 : 28), std::to_string(limits[i]), kTextScale,
                         Rgb8{255, 120, 120});
     }
-    const std::vector<std::string> names = {"Shadows", "Midtones", "Highlights"};
     for (int r = 0; r < 3; ++r) axes.drawCurve(canvas, codes, weights[r], 3, kRangeProbes[r].ink);
 
     int legendY = axes.top() + 10;
     const int legendX = axes.right() + 30;
     for (int r = 0; r < 3; ++r) {
         canvas.fillRect(legendX, legendY + 7, 30, 4, kRangeProbes[r].ink);
-        canvas.drawText(legendX + 40, legendY, names[static_cast<std::size_t>(r)], kTextScale, kInk);
+        canvas.drawText(legendX + 40, legendY, kRangeProbes[r].range, kTextScale, kInk);
         legendY += kLineHeight + 4;
     }
     legendY += kLineHeight / 2;
-    for (const char* line : {"Measured: each range's", "balance alone, on a", "luma ramp. Limits at", "64, 74, 182 and 192", "of 255 (dashed)."}) {
+    const std::string limitText = std::to_string(limits[0]) + ", " + std::to_string(limits[1]) + ", " +
+                                  std::to_string(limits[2]) + " and " + std::to_string(limits[3]);
+    for (const std::string& line : {std::string("Measured: each range's"), std::string("balance alone, on a"),
+                                    std::string("luma ramp. Limits at"), limitText, std::string("of 255 (dashed).")}) {
         canvas.drawText(legendX, legendY, line, kTextScale, kDim);
         legendY += kLineHeight;
     }
@@ -316,7 +334,7 @@ Frame drawTonalWeights(ModuleSession& session) {
 Frame drawBeforeAfter(ModuleSession& session, Frame picture, const std::string& title) {
     resetRanges(session);
     const Frame before = renderCopy(session, picture);
-    const std::vector<std::string> look = applyDemoLook(session);
+    applyDemoLook(session);
     const Frame after = renderCopy(session, picture);
     resetRanges(session);
     std::vector<SheetTile> tiles = {{&before, "Before", {}}, {&after, "After: the demo look", {}}};

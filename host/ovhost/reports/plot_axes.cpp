@@ -1,5 +1,6 @@
 #include "host/ovhost/reports/plot_axes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/ovhost/reports/bitmap_font.h"
@@ -42,8 +43,9 @@ void PlotAxes::draw(Canvas& canvas, const std::vector<PlotTick>& xTicks, const s
     canvas.fillRect(left_, bottom(), width_, 1, ink);
     canvas.fillRect(left_, top_, 1, height_, ink);
     drawTextCentred(canvas, left_ + width_ / 2, bottom() + kTickLength + 8 + glyphHeight, xTitle, kTextScale, ink);
-    canvas.drawText(left_ - kTickLength - 4 - textWidth("0.00", kTextScale), top_ - glyphHeight - 12, yTitle, kTextScale,
-                    ink);
+    int widestLabel = 0;
+    for (const PlotTick& tick : yTicks) widestLabel = std::max(widestLabel, textWidth(tick.label, kTextScale));
+    canvas.drawText(left_ - kTickLength - 4 - widestLabel, top_ - glyphHeight - 12, yTitle, kTextScale, ink);
 }
 
 void PlotAxes::drawCurve(Canvas& canvas, const std::vector<double>& x, const std::vector<double>& y, int thickness,

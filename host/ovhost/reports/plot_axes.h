@@ -29,7 +29,8 @@ public:
     int right() const { return left_ + width_ - 1; }
 
     // Faint grid lines at the ticks, the axis lines, the ticks with their numbers and the two
-    // axis titles (the y title above the axis, read left to right).
+    // axis titles (the y title above the axis, read left to right, from where the widest y
+    // number starts).
     void draw(Canvas& canvas, const std::vector<PlotTick>& xTicks, const std::vector<PlotTick>& yTicks,
               const std::string& xTitle, const std::string& yTitle, Rgb8 ink, Rgb8 grid) const;
     // A polyline through the points (x[i], y[i]) in data units.
