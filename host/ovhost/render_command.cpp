@@ -35,10 +35,19 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+bool hasContainerName(const std::string& path) {
+    return endsWithIgnoringCase(path, ".png") || endsWithIgnoringCase(path, ".y4m");
+}
+
 Container containerOfName(const std::string& path) {
     if (endsWithIgnoringCase(path, ".png")) return Container::Png;
     if (endsWithIgnoringCase(path, ".y4m")) return Container::Y4m;
     fail(kExitUsage, "cannot tell the output format from '" + path + "': name it .png or .y4m, or use - for standard output");
+}
+
+// Standard output, and a FIFO or a device not named for a container, carry the input's.
+bool outputTakesInputContainer(const std::string& path) {
+    return path == "-" || (!hasContainerName(path) && isWrittenDirectly(path));
 }
 
 Container detectContainer(InputStream& input) {
@@ -187,7 +196,7 @@ public:
           buffers_(buffers),
           output_(options.output),
           histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
-          report_(options.output == "-" ? stderr : stdout) {
+          report_(options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout) {
         if (outputContainer == Container::Y4m) {
             Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
                                                   : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
@@ -268,14 +277,14 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     refuseSameFile(options.input, options.output, "the output");
     refuseSameFile(options.input, options.histogramPath, "the histogram file");
     refuseSameFile(options.input, options.statsPath, "the stats file");
-    const bool toStandardOutput = options.output == "-";
-    Container outputContainer = toStandardOutput ? Container::Png : containerOfName(options.output);
+    const bool containerOfInput = outputTakesInputContainer(options.output);
+    Container outputContainer = containerOfInput ? Container::Png : containerOfName(options.output);
 
     std::vector<std::unique_ptr<ModuleSession>> sessions;
     sessions.push_back(std::make_unique<ModuleSession>(modulePath));
     InputStream input(options.input);
     FrameSource source(input);
-    if (toStandardOutput) outputContainer = source.container();
+    if (containerOfInput) outputContainer = source.container();
 
     BufferPool buffers(2);
     SourceFrame next = readFirstFrame(source, input, buffers);

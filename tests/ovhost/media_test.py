@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's media: PNG and Y4M files and streams that come back as they
-went in, clips from and to ffmpeg, inputs that cannot be read, and outputs that appear only
-when complete.
+went in, clips from and to ffmpeg, inputs that cannot be read, outputs that appear only
+when complete, and outputs to links, FIFOs and devices, which keep what sits at their path.
 
 usage: media_test.py GROUP --ovhost PATH --work DIR
-Groups: identity, ffmpeg, bad_input.
+Groups: identity, ffmpeg, bad_input, output_paths.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
 import os
+import shutil
+import stat
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -230,10 +233,200 @@ def group_bad_input():
     run_case("bad input: a truncated clip on standard input", truncated_stdin)
 
 
+# ---------------------------------------------------------------- output paths
+
+# Each output of a render, as (name, the arguments with P for the output path under test and
+# KEEP for a plain file beside it, the extension of P). The clip and the image are the run's
+# output; the reports go beside a plain output.
+OUTPUT_ROLES = [
+    ("the clip", ["render", "CLIP", "P"], ".y4m"),
+    ("the image", ["render", "IMAGE", "P"], ".png"),
+    ("the histogram CSV", ["render", "CLIP", "KEEP.y4m", "--histogram", "P"], ".csv"),
+    ("the histogram plot", ["render", "IMAGE", "KEEP.png", "--histogram", "P"], ".png"),
+    ("the stats", ["render", "CLIP", "KEEP.y4m", "--stats", "P"], ".json"),
+]
+
+
+def make_new_file(folder, name):
+    return os.path.join(folder, name), os.path.join(folder, name)
+
+
+def make_regular_file(folder, name):
+    target = os.path.join(folder, name)
+    open(target, "wb").write(b"the old contents")
+    return target, target
+
+
+def make_link_to_file(folder, name):
+    target = os.path.join(folder, "real-" + name)
+    open(target, "wb").write(b"the old contents")
+    os.symlink("real-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), target
+
+
+def make_link_chain(folder, name):
+    # A relative link to an absolute link to a file in another folder.
+    other = os.path.join(folder, "other")
+    os.makedirs(other)
+    target = os.path.join(other, "real-" + name)
+    open(target, "wb").write(b"the old contents")
+    os.symlink(target, os.path.join(folder, "middle-" + name))
+    os.symlink("middle-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), target
+
+
+def make_dangling_link(folder, name):
+    os.makedirs(os.path.join(folder, "made"))
+    os.symlink(os.path.join("made", "new-" + name), os.path.join(folder, name))
+    return os.path.join(folder, name), os.path.join(folder, "made", "new-" + name)
+
+
+def make_fifo(folder, name):
+    os.mkfifo(os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def make_folder(folder, name):
+    os.makedirs(os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def make_link_to_folder(folder, name):
+    os.makedirs(os.path.join(folder, "real-" + name))
+    os.symlink("real-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def snapshot(folder):
+    """Every path under `folder` with its kind, a link's target and a file's contents."""
+    found = {}
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            full = os.path.join(root, name)
+            relative = os.path.relpath(full, folder)
+            if os.path.islink(full):
+                found[relative] = ("link", os.readlink(full))
+            elif stat.S_ISFIFO(os.lstat(full).st_mode):
+                found[relative] = ("fifo",)
+            elif os.path.isdir(full):
+                found[relative] = ("folder",)
+            else:
+                found[relative] = ("file", open(full, "rb").read())
+    return found
+
+
+def group_output_paths():
+    clip = video_range_y4m("paths-clip.y4m", 12, 8, 8, 3)
+    image = path("paths-image.png")
+    media.write_png(image, 23, 17, 3, 8, varied_rgb(23, 17, 3, 8))
+
+    def arguments(role_args, output, folder):
+        return [{"CLIP": clip, "IMAGE": image, "P": output}.get(a, a.replace("KEEP", os.path.join(folder, "keep")))
+                for a in role_args]
+
+    def run(args, unprivileged=False):
+        # As root, a fault that replaced a device node would replace it for the whole machine;
+        # run as a user to whom /dev is not writable, such a fault fails the case instead.
+        drop = {"user": 65534, "group": 65534, "extra_groups": []} if unprivileged and os.geteuid() == 0 else {}
+        return subprocess.run([e2e.OVHOST] + args + ["--set", "Midtones Saturation=130"], capture_output=True,
+                              timeout=60, **drop)
+
+    # What each output holds when written to a new file: what every other path must end up
+    # holding, or its reader must get.
+    expected = {}
+    for role, role_args, extension in OUTPUT_ROLES:
+        folder = path("paths-reference")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        result = run(arguments(role_args, os.path.join(folder, "out" + extension), folder))
+        if result.returncode != 0:
+            raise SystemExit("the reference run of %s failed: %s" % (role, result.stderr.decode()))
+        expected[role] = open(os.path.join(folder, "out" + extension), "rb").read()
+
+    written = [
+        # name, how the path is made, returns (the path given, the file that must hold the output)
+        ("a new file", make_new_file),
+        ("an existing regular file", make_regular_file),
+        ("a symlink to a file", make_link_to_file),
+        ("a symlink to a symlink to a file in another folder", make_link_chain),
+        ("a dangling symlink, its target created", make_dangling_link),
+    ]
+    for kind, make in written:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def body(make=make, role=role, role_args=role_args, extension=extension):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, target = make(folder, "out" + extension)
+                before = snapshot(folder)
+                result = run(arguments(role_args, given, folder))
+                check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                after = snapshot(folder)
+                links = {k: v for k, v in before.items() if v[0] == "link"}
+                check(all(after.get(k) == v for k, v in links.items()), "a link changed: %r" % after)
+                relative = os.path.relpath(target, folder)
+                check(after.get(relative, ("missing",))[0] == "file", "%s is %r" % (relative, after.get(relative)))
+                check(after[relative][1] == expected[role], "%s does not hold the output" % relative)
+                check(not [k for k in after if ".ovhost-" in k], "a temporary file was left: %r" % sorted(after))
+            run_case("output paths: %s as %s is written, what sits there keeps its kind" % (role, kind), body)
+
+    for role, role_args, extension in OUTPUT_ROLES:
+        def fifo(role=role, role_args=role_args, extension=extension):
+            folder = path("paths")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            given, _ = make_fifo(folder, "out" + extension)
+            # Should the FIFO be replaced, the reader never sees a writer and gives up.
+            reader = subprocess.Popen(["timeout", "20", "cat", given], stdout=subprocess.PIPE)
+            try:
+                result = run(arguments(role_args, given, folder))
+            finally:
+                got = reader.communicate(timeout=60)[0]
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            check(stat.S_ISFIFO(os.lstat(given).st_mode), "the FIFO was replaced")
+            check(got == expected[role], "the reader got %d bytes, not the %d of the output" % (
+                len(got), len(expected[role])))
+            check(not [k for k in snapshot(folder) if ".ovhost-" in k], "a temporary file was left")
+        run_case("output paths: %s to a FIFO goes to its reader, the FIFO stays" % role, fifo)
+
+        def device(role=role, role_args=role_args):
+            # Writing to /dev/null changes nothing; the device must still be there afterwards.
+            folder = path("paths")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            os.chmod(e2e.WORK, 0o755)
+            os.chmod(folder, 0o777)
+            result = run(arguments(role_args, "/dev/null", folder), unprivileged=True)
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            check(stat.S_ISCHR(os.lstat("/dev/null").st_mode), "/dev/null is no longer a character device")
+        run_case("output paths: %s to /dev/null is written to the device, which stays" % role, device)
+
+    refused = [
+        # name, how the path is made
+        ("a folder", make_folder),
+        ("a symlink to a folder", make_link_to_folder),
+    ]
+    for kind, make in refused:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def body(make=make, role_args=role_args, extension=extension):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, _ = make(folder, "out" + extension)
+                before = snapshot(folder)
+                result = run(arguments(role_args, given, folder))
+                lines = result.stderr.decode().splitlines()
+                check(result.returncode == 4, "exit %d: %r" % (result.returncode, lines))
+                check(lines == ["ovhost: cannot write '%s': it is a folder" % given], "stderr %r" % lines)
+                check(snapshot(folder) == before, "the folder changed: %r" % snapshot(folder))
+            run_case("output paths: %s as %s is refused, nothing written" % (role, kind), body)
+
+
 GROUPS = {
     "identity": group_identity,
     "ffmpeg": group_ffmpeg,
     "bad_input": group_bad_input,
+    "output_paths": group_output_paths,
 }
 
 
