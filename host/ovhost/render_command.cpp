@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -262,6 +263,36 @@ private:
     std::FILE* const report_;
 };
 
+// A clip that fails at a frame keeps the frames written before it: every output is finished
+// with them, a valid file of those frames, and the failure names the frame. With no frame
+// written, every destination stays as it was.
+[[noreturn]] void failAtFrame(ExitCode code, const std::string& message, long long framesWritten,
+                              RenderOutputs& outputs, ProgressLine& progress) {
+    progress.finish();
+    std::string kept;
+    if (framesWritten > 0) {
+        outputs.commit();
+        kept = framesWritten == 1 ? "; the frame before it is in " + outputs.outputName()
+                                  : "; the " + std::to_string(framesWritten) + " frames before it are in " +
+                                        outputs.outputName();
+    }
+    fail(code, "frame " + std::to_string(framesWritten + 1) + ": " + message + kept);
+}
+
+// The next frame of the clip, or false after the last; a frame that cannot be read or rendered
+// ends the run through failAtFrame(). A refused command line and a failed write keep nothing.
+bool nextFrame(FramePipeline& frames, RenderedFrame& rendered, long long framesWritten, RenderOutputs& outputs,
+               ProgressLine& progress) {
+    try {
+        return frames.next(rendered);
+    } catch (const OvhostError& error) {
+        if (error.code() == kExitUsage || error.code() == kExitOutput) throw;
+        failAtFrame(error.code(), error.what(), framesWritten, outputs, progress);
+    } catch (const std::bad_alloc&) {
+        failAtFrame(kExitMemory, "out of memory", framesWritten, outputs, progress);
+    }
+}
+
 // The line on standard error that ends a run, unless --quiet.
 void printSummary(long long frames, int width, int height, const FrameRecipe& recipe, double seconds,
                   const std::string& inputName, const std::string& outputName) {
@@ -318,7 +349,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     FramePipeline frames(pool, input, std::exchange(next, SourceFrame()), readNext);
     RenderedFrame rendered;
     long long frameNumber = 0;
-    while (frames.next(rendered)) {
+    while (nextFrame(frames, rendered, frameNumber, outputs, progress)) {
         frameNumber = rendered.number;
         outputs.write(rendered);
         progress.frameDone();

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's media: PNG and Y4M files and streams that come back as they
-went in, clips from and to ffmpeg, inputs that cannot be read, outputs that appear only
-when complete, and outputs to links, FIFOs and devices, which keep what sits at their path.
+went in, clips from and to ffmpeg, inputs that cannot be read, clips that fail partway and
+keep the frames before the fault, outputs that appear only when complete, and outputs to links,
+FIFOs and devices, which keep what sits at their path.
 
 usage: media_test.py GROUP --ovhost PATH --work DIR
 Groups: identity, ffmpeg, bad_input, output_paths.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
+import json
 import os
 import shutil
 import stat
@@ -181,7 +183,6 @@ def group_bad_input():
     os.makedirs(path("folder.png"), exist_ok=True)
     truncated(good_png, "truncated.png", lambda n: n // 2)
     truncated(good_png, "header-only.png", lambda n: 20)
-    truncated(good_y4m, "truncated.y4m", lambda n: n - 10)
     truncated(good_y4m, "cut-header.y4m", lambda n: 20)
 
     supported = "only 4:4:4 in 8 bits (C444) or 16 bits (C444p16) is supported"
@@ -197,8 +198,6 @@ def group_bad_input():
         ("PNG with a bad checksum", ["render", path("crc.png"), "OUT.png"], 3, "damaged PNG file"),
         ("PNG above the size limit", ["render", path("huge.png"), "OUT.png"], 3,
          "8193x4 is larger than the limit of 8192x8192 pixels"),
-        ("truncated Y4M frame", ["render", path("truncated.y4m"), "OUT.y4m"], 3,
-         "truncated Y4M stream: frame 3 has"),
         ("Y4M cut inside its header", ["render", path("cut-header.y4m"), "OUT.y4m"], 3, "truncated Y4M header"),
         ("Y4M frame without FRAME", ["render", path("badframe.y4m"), "OUT.y4m"], 3,
          "frame 1 does not start with FRAME"),
@@ -224,6 +223,61 @@ def group_bad_input():
         check(open(output, "rb").read() == b"old contents", "the existing output was damaged")
         check(not [f for f in os.listdir(e2e.WORK) if ".ovhost-" in f], "a temporary file was left")
     run_case("bad input: a failed render leaves an existing output as it was", old_output_survives)
+
+    # A clip that breaks off keeps the frames before the fault, from a file as from a pipe.
+    clip = video_range_y4m("five.y4m", 8, 4, 8, 5)
+    clip_data = open(clip, "rb").read()
+    starts, at = [], clip_data.index(b"FRAME")
+    while at >= 0:
+        starts.append(at)
+        at = clip_data.find(b"FRAME", at + 1)
+    frame_bytes = 6 + 8 * 4 * 3
+    reference = path("five-out.y4m")
+    ovhost_ok("render", clip, reference, "--set", "Midtones Saturation=120")
+    reference_data = open(reference, "rb").read()
+    truncations = [
+        # name, bytes kept of the clip, frames kept in the output, message part
+        ("inside the FRAME tag of frame 3", starts[2] + 3, 2, "truncated Y4M stream: frame 3 is incomplete"),
+        ("after the header line of frame 2", starts[1] + 5, 1, "truncated Y4M stream: frame 2 is incomplete"),
+        ("right after frame 4's header, before its data", starts[3] + 6, 3,
+         "truncated Y4M stream: frame 4 has 0 of 96 bytes"),
+        ("in the middle of frame 4's data", starts[3] + 6 + 50, 3, "truncated Y4M stream: frame 4 has 50 of 96 bytes"),
+        ("one byte before the end of frame 5", len(clip_data) - 1, 4,
+         "truncated Y4M stream: frame 5 has 95 of 96 bytes"),
+        ("in the middle of frame 1's data", starts[0] + 6 + 10, 0, "truncated Y4M stream: frame 1 has 10 of 96 bytes"),
+    ]
+    for name, keep, frames_kept, message in truncations:
+        for piped in (False, True):
+            def body(keep=keep, frames_kept=frames_kept, message=message, piped=piped):
+                folder = path("cut-out")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                open(path("cut.y4m"), "wb").write(clip_data[:keep])
+                out, stats = os.path.join(folder, "out.y4m"), os.path.join(folder, "out.json")
+                args = ["render", "-" if piped else path("cut.y4m"), out, "--stats", stats,
+                        "--set", "Midtones Saturation=120"]
+                result = ovhost(*args, stdin=clip_data[:keep] if piped else None)
+                lines = result.stderr.decode().splitlines()
+                check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
+                check(len(lines) == 1 and message in lines[0], "stderr %r" % lines)
+                if frames_kept == 0:
+                    check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))
+                    return
+                failed = frames_kept + 1
+                check(lines[0].startswith("ovhost: frame %d: " % failed), "the message does not start with frame %d"
+                      % failed)
+                check(sorted(os.listdir(folder)) == ["out.json", "out.y4m"], "files %r" % os.listdir(folder))
+                kept = open(out, "rb").read()
+                header_end = reference_data.index(b"\n") + 1
+                check(kept == reference_data[:header_end + frames_kept * frame_bytes],
+                      "the output is not the header and the first %d rendered frames" % frames_kept)
+                probe = shell("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '%s'"
+                              % out)
+                check(probe.stdout.decode().strip() == str(frames_kept), "ffprobe counts %r" % probe.stdout.decode())
+                numbers = [f["frame"] for f in json.load(open(stats))["frames"]]
+                check(numbers == list(range(1, frames_kept + 1)), "stats of frames %r" % numbers)
+            run_case("failed clip: cut %s, from %s, keeps the frames before it" % (
+                name, "standard input" if piped else "a file"), body)
 
     def truncated_stdin():
         data = open(good_y4m, "rb").read()
