@@ -305,6 +305,7 @@ void printSummary(long long frames, int width, int height, const FrameRecipe& re
 }  // namespace
 
 int runRender(const RenderOptions& options, const std::string& modulePath) {
+    const FifoReaderHold readersTold({options.output, options.histogramPath, options.statsPath});
     refuseSameFile(options.input, options.output, "the output");
     refuseSameFile(options.input, options.histogramPath, "the histogram file");
     refuseSameFile(options.input, options.statsPath, "the stats file");

@@ -11,6 +11,7 @@ Each case that fails is named in the output; the last line reads "N passed, M fa
 
 import json
 import os
+import select
 import shutil
 import stat
 import subprocess
@@ -454,6 +455,37 @@ def group_output_paths():
             check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
             check(stat.S_ISCHR(os.lstat("/dev/null").st_mode), "/dev/null is no longer a character device")
         run_case("output paths: %s to /dev/null is written to the device, which stays" % role, device)
+
+    early_failures = [
+        # name, what is added to the run's arguments, exit code
+        ("an unknown parameter", ["--set", "Midtones Saturaton=120"], 2),
+        ("a module that is not there", ["--module", path("no-module.so")], 5),
+    ]
+    for failure, extra, code in early_failures:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def told(role_args=role_args, extension=extension, extra=extra, code=code):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, _ = make_fifo(folder, "out" + extension)
+                # The reader waits before the run starts; it must see the end of the stream once
+                # the run has failed, instead of a FIFO that no writer ever opens. (On Linux a
+                # FIFO hangs up only after a writer has come and gone.)
+                reader = os.open(given, os.O_RDONLY | os.O_NONBLOCK)
+                try:
+                    result = run(extra + arguments(role_args, given, folder))
+                    poller = select.poll()
+                    poller.register(reader, select.POLLIN | select.POLLHUP)
+                    events = poller.poll(10000)
+                    got = os.read(reader, 1 << 16) if events else b""
+                finally:
+                    os.close(reader)
+                check(result.returncode == code, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                check(any(e & select.POLLHUP for _, e in events), "the reader was left waiting for a writer")
+                check(got == b"", "the reader got %d bytes" % len(got))
+                check(stat.S_ISFIFO(os.lstat(given).st_mode), "the FIFO was replaced")
+            run_case("output paths: %s to a FIFO, the run failing at %s before any output: the reader is told" %
+                     (role, failure), told)
 
     refused = [
         # name, how the path is made

@@ -101,6 +101,20 @@ void installOutputSignalHandlers() {
     std::signal(SIGHUP, removeTemporariesAndExit);
 }
 
+FifoReaderHold::FifoReaderHold(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (path.empty() || path == "-" || ::stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) continue;
+        // Without a reader the open fails at once (ENXIO), and there is no one to tell.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) descriptors_.push_back(fd);
+    }
+}
+
+FifoReaderHold::~FifoReaderHold() {
+    for (int fd : descriptors_) ::close(fd);
+}
+
 bool isWrittenDirectly(const std::string& path) {
     struct stat info {};
     return path == "-" || (::stat(path.c_str(), &info) == 0 && writtenDirectly(info.st_mode));

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ovhost {
 
@@ -45,6 +46,21 @@ private:
     std::FILE* file_ = nullptr;
     int slot_ = -1;
     bool committed_ = false;
+};
+
+// Holds open, from the start of a run to its end, every FIFO among `paths` whose reader is
+// already waiting, without waiting for one itself: a run that fails before it opens its outputs
+// still closes the FIFO behind it, so its reader sees the end instead of waiting for a writer
+// for ever.
+class FifoReaderHold {
+public:
+    explicit FifoReaderHold(const std::vector<std::string>& paths);
+    ~FifoReaderHold();
+    FifoReaderHold(const FifoReaderHold&) = delete;
+    FifoReaderHold& operator=(const FifoReaderHold&) = delete;
+
+private:
+    std::vector<int> descriptors_;
 };
 
 // Removes every uncommitted temporary file when the process is interrupted or terminated, and
