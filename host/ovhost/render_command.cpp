@@ -36,19 +36,27 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-bool hasContainerName(const std::string& path) {
-    return endsWithIgnoringCase(path, ".png") || endsWithIgnoringCase(path, ".y4m");
+struct ContainerName {
+    const char* extension;
+    Container container;
+};
+const ContainerName kContainerNames[] = {{".png", Container::Png}, {".y4m", Container::Y4m}};
+
+const ContainerName* containerNamed(const std::string& path) {
+    for (const ContainerName& name : kContainerNames) {
+        if (endsWithIgnoringCase(path, name.extension)) return &name;
+    }
+    return nullptr;
 }
 
 Container containerOfName(const std::string& path) {
-    if (endsWithIgnoringCase(path, ".png")) return Container::Png;
-    if (endsWithIgnoringCase(path, ".y4m")) return Container::Y4m;
+    if (const ContainerName* name = containerNamed(path)) return name->container;
     fail(kExitUsage, "cannot tell the output format from '" + path + "': name it .png or .y4m, or use - for standard output");
 }
 
 // Standard output, and a FIFO or a device not named for a container, carry the input's.
 bool outputTakesInputContainer(const std::string& path) {
-    return path == "-" || (!hasContainerName(path) && isWrittenDirectly(path));
+    return path == "-" || (!containerNamed(path) && isWrittenDirectly(path));
 }
 
 Container detectContainer(InputStream& input) {
