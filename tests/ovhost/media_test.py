@@ -379,12 +379,12 @@ def group_output_paths():
         return [{"CLIP": clip, "IMAGE": image, "P": output}.get(a, a.replace("KEEP", os.path.join(folder, "keep")))
                 for a in role_args]
 
-    def run(args, unprivileged=False):
+    def run(args, unprivileged=False, stdout=subprocess.PIPE):
         # As root, a fault that replaced a device node would replace it for the whole machine;
         # run as a user to whom /dev is not writable, such a fault fails the case instead.
         drop = {"user": 65534, "group": 65534, "extra_groups": []} if unprivileged and os.geteuid() == 0 else {}
-        return subprocess.run([e2e.OVHOST] + args + ["--set", "Midtones Saturation=130"], capture_output=True,
-                              timeout=60, **drop)
+        return subprocess.run([e2e.OVHOST] + args + ["--set", "Midtones Saturation=130"], stdout=stdout,
+                              stderr=subprocess.PIPE, timeout=60, **drop)
 
     # What each output holds when written to a new file: what every other path must end up
     # holding, or its reader must get.
@@ -455,6 +455,28 @@ def group_output_paths():
             check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
             check(stat.S_ISCHR(os.lstat("/dev/null").st_mode), "/dev/null is no longer a character device")
         run_case("output paths: %s to /dev/null is written to the device, which stays" % role, device)
+
+    for descriptor in ("/dev/stdout", "/dev/fd/1"):
+        # A plot is asked for by a name ending in .png, which these paths lack: they get the CSV.
+        for role, role_args, extension in [r for r in OUTPUT_ROLES if r[0] != "the histogram plot"]:
+            def redirected(descriptor=descriptor, role=role, role_args=role_args):
+                # Standard output appends to a log: the output must follow what is there, in
+                # the same file, as a shell's redirection means it.
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                log = os.path.join(folder, "run.log")
+                open(log, "wb").write(b"earlier lines\n")
+                inode = os.stat(log).st_ino
+                with open(log, "ab") as appending:
+                    result = run(arguments(role_args, descriptor, folder), stdout=appending)
+                check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                check(os.stat(log).st_ino == inode, "the log was replaced")
+                check(open(log, "rb").read() == b"earlier lines\n" + expected[role],
+                      "the log does not hold its earlier lines and then the output")
+                check(not [k for k in snapshot(folder) if ".ovhost-" in k], "a temporary file was left")
+            run_case("output paths: %s to %s, standard output appending to a file, is appended" % (role, descriptor),
+                     redirected)
 
     early_failures = [
         # name, what is added to the run's arguments, exit code

@@ -71,27 +71,59 @@ std::string kindName(mode_t mode) {
 // The system's own bound on the links followed in one path.
 constexpr int kMaxLinksFollowed = 40;
 
+// Moves `at` one link further: false when `at` is no link (or cannot be looked at). A relative
+// link is read from the link's folder, as the system reads it, so the path is never shortened
+// by hand ("a/b/../c" stays as it is). `error` is set when the link cannot be read.
+bool followLink(std::string& at, int& error) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    char target[PATH_MAX + 1];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+        error = length < 0 ? errno : ENAMETOOLONG;
+        return false;
+    }
+    const std::string link(target, static_cast<std::size_t>(length));
+    const std::size_t slash = at.rfind('/');
+    at = link[0] == '/' || slash == std::string::npos ? link : at.substr(0, slash + 1) + link;
+    return true;
+}
+
 // The path that the chain of symbolic links from `path` ends at, whether anything is there or
-// not; `path` itself when it is no link. A relative link is read from the link's folder, as the
-// system reads it, so the path is never shortened by hand ("a/b/../c" stays as it is).
+// not; `path` itself when it is no link.
 std::string finalLinkTarget(const std::string& path, const std::string& displayName) {
     std::string at = path;
+    int error = 0;
     for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
-        struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
-        char target[PATH_MAX + 1];
-        const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
-        if (length < 0) fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(errno));
-        if (length == 0 || static_cast<std::size_t>(length) >= sizeof target) {
-            fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(ENAMETOOLONG));
+        if (!followLink(at, error)) {
+            if (error != 0) fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(error));
+            return at;
         }
-        const std::string link(target, static_cast<std::size_t>(length));
-        const std::size_t slash = at.rfind('/');
-        at = link[0] == '/' || slash == std::string::npos ? link : at.substr(0, slash + 1) + link;
     }
     fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(ELOOP));
 }
 
+// The descriptor of this process that `path` names, as /dev/fd/N or /proc/self/fd/N, where
+// /dev/stdout and /dev/stderr lead; -1 for any other path. Such a path is the descriptor, not a
+// file in a folder: what the shell opened there, with its offset and its appending, is written,
+// and a regular file behind it is never replaced.
+int descriptorNamed(const std::string& path) {
+    static const char* const kDescriptorFolders[] = {"/dev/fd/", "/proc/self/fd/"};
+    std::string at = path;
+    int error = 0;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        for (const char* folder : kDescriptorFolders) {
+            const std::size_t length = std::strlen(folder);
+            const std::string number = at.compare(0, length, folder) == 0 ? at.substr(length) : "";
+            if (!number.empty() && number.size() <= 9 &&
+                number.find_first_not_of("0123456789") == std::string::npos) {
+                return std::atoi(number.c_str());
+            }
+        }
+        if (!followLink(at, error)) return -1;
+    }
+    return -1;
+}
 }  // namespace
 
 void installOutputSignalHandlers() {
@@ -117,7 +149,8 @@ FifoReaderHold::~FifoReaderHold() {
 
 bool isWrittenDirectly(const std::string& path) {
     struct stat info {};
-    return path == "-" || (::stat(path.c_str(), &info) == 0 && writtenDirectly(info.st_mode));
+    return path == "-" || descriptorNamed(path) >= 0 ||
+           (::stat(path.c_str(), &info) == 0 && writtenDirectly(info.st_mode));
 }
 
 bool sameExistingFile(const std::string& a, const std::string& b) {
@@ -133,6 +166,11 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         return;
     }
     displayName_ = "'" + path + "'";
+    const int descriptor = descriptorNamed(path);
+    if (descriptor >= 0) {
+        openDescriptor(descriptor);
+        return;
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (writtenDirectly(info.st_mode)) {
@@ -159,6 +197,20 @@ void OutputFile::openDirect(const std::string& path) {
         ::close(fd);
         fail(kExitOutput, "cannot write " + displayName_ + ": it was replaced while it was opened");
     }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(error));
+    }
+}
+
+void OutputFile::openDescriptor(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) fail(kExitOutput, "cannot write " + displayName_ + ": it is a folder");
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         const int error = errno;

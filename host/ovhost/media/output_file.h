@@ -5,6 +5,8 @@
 //   dangling link gets its target created); the link itself stays as it is;
 // - a FIFO or a character device, and "-" (standard output), are written directly: a reader
 //   at the other end gets the bytes as they come, and nothing is renamed;
+// - a descriptor of the process named as a path (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is
+//   written as it is, whatever it leads to, as "-" is: a shell's redirection keeps its meaning;
 // - a folder, and any other kind of file, are refused with an output error.
 // Every output goes through this class, so each of them follows these rules.
 #pragma once
@@ -37,6 +39,7 @@ public:
 
 private:
     void openDirect(const std::string& path);
+    void openDescriptor(int descriptor);
     void openTemporary(const std::string& destination);
 
     std::string path_;
@@ -67,8 +70,8 @@ private:
 // makes a closed pipe a write error instead of a silent end of the process.
 void installOutputSignalHandlers();
 
-// True for "-" and for a path where a FIFO or a character device sits, through links too: an
-// output that goes to a reader as it is written, as standard output does.
+// True for "-", for a descriptor named as a path, and for a path where a FIFO or a character
+// device sits, through links too: an output written as it goes, as standard output is.
 bool isWrittenDirectly(const std::string& path);
 
 // True when both paths name the same existing file.
