@@ -124,6 +124,7 @@ int descriptorNamed(const std::string& path) {
     }
     return -1;
 }
+
 }  // namespace
 
 void installOutputSignalHandlers() {
