@@ -1,5 +1,6 @@
 #include "host/ovhost/command_line.h"
 
+#include "host/ovhost/controls/colour_text.h"
 #include "host/ovhost/controls/number_text.h"
 #include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/engine/job_count.h"
@@ -33,7 +34,7 @@ ParamAction parsePick(const std::string& text) {
     std::vector<long long> numbers;
     if (at != std::string::npos && (equals == std::string::npos || at < equals)) {
         action.kind = ParamAction::PickArea;
-        action.target = oneOf(trimmed(text.substr(0, at)), kBalanceNames, "--pick");
+        action.target = oneOf(greySpelled(trimmed(text.substr(0, at))), kBalanceNames, "--pick");
         if (!parseIntegerList(text.substr(at + 1), 4, 0, kMaxFrameDimension, numbers) || numbers[2] == 0 ||
             numbers[3] == 0) {
             fail(kExitUsage, option + ": expected " + action.target +
@@ -41,10 +42,12 @@ ParamAction parsePick(const std::string& text) {
         }
     } else if (equals != std::string::npos) {
         action.kind = ParamAction::PickColour;
-        action.target = oneOf(trimmed(text.substr(0, equals)), kBalanceNames, "--pick");
-        if (!parseIntegerList(text.substr(equals + 1), 3, 0, 255, numbers)) {
-            fail(kExitUsage, option + ": expected " + action.target + "=R,G,B with whole numbers from 0 to 255");
+        action.target = oneOf(greySpelled(trimmed(text.substr(0, equals))), kBalanceNames, "--pick");
+        std::array<int, 3> rgb{};
+        if (!parseColourText(text.substr(equals + 1), rgb)) {
+            fail(kExitUsage, option + ": expected " + action.target + "=" + kColourSpellings);
         }
+        numbers.assign(rgb.begin(), rgb.end());
     } else {
         fail(kExitUsage, option + ": expected grey|white|black=R,G,B or grey|white|black@X,Y,W,H");
     }
@@ -166,10 +169,13 @@ const char* usageText() {
            "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
            "  ovhost [--module PATH] render IN OUT [options]\n"
            "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
-           "      input or output (the output then has the input's container)\n"
+           "      input or output (the output then has the input's container, as has a FIFO or a\n"
+           "      device not named .png or .y4m); a link is followed, a FIFO or device written as it is\n"
            "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
-           "                               percent for sliders, on/off for check boxes, R,G,B for colours)\n"
-           "      --pick grey|white|black=R,G,B    a balance colour, turned into angle and magnitude\n"
+           "                               45 or 45deg or 45°; percent for sliders, 150 or 150%; on/off for\n"
+           "                               check boxes; R,G,B, #rrggbb or #rrrrggggbbbb for colours)\n"
+           "      --pick grey|white|black=R,G,B    a balance colour, turned into angle and magnitude (gray\n"
+           "                               is grey; #rrggbb and #rrrrggggbbbb as for --set)\n"
            "      --pick grey|white|black@X,Y,W,H  the mean colour of that area of the first input frame\n"
            "      --reset midtones|highlights|shadows          press a range's reset button\n"
            "      --preview tonal|highlights|midtones|shadows  switch on a preview\n"

@@ -1,12 +1,15 @@
 #include "host/ovhost/param_actions.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "host/ovhost/controls/area_colour.h"
+#include "host/ovhost/controls/colour_text.h"
 #include "host/ovhost/controls/number_text.h"
 #include "host/ovhost/controls/text_matching.h"
+#include "host/ovhost/controls/value_units.h"
 #include "host/ovhost/ovhost_error.h"
 
 namespace ovhost {
@@ -41,6 +44,21 @@ void setColour(ModuleSession& session, int index, int r, int g, int b) {
     notify(session, index);
 }
 
+// The number of a value for a control of `type`, which may carry the control's own unit.
+double numberFromText(std::int32_t type, const std::string& text, const std::string& name, const std::string& option) {
+    const ValueUnit unit = unitOfParamType(type);
+    const ValueText value = splitUnit(text);
+    if (value.unit != ValueUnit::None && value.unit != unit) {
+        fail(kExitUsage, option + ": " + name + " takes " + unitName(unit) + ", not " + unitName(value.unit) + ": '" +
+                             text + "'");
+    }
+    double number = 0.0;
+    if (!parseNumber(value.number, number)) {
+        fail(kExitUsage, option + ": '" + text + "' is not a number" + (unit == ValueUnit::Degrees ? " of degrees" : ""));
+    }
+    return number;
+}
+
 int balanceColourIndex(ModuleSession& session, const std::string& which) {
     const char* name = which == "grey" ? "Set Grey Balance" : which == "white" ? "Set White Balance" : "Set Black Balance";
     return session.catalogue().resolve(name);
@@ -65,10 +83,9 @@ void setParamFromText(ModuleSession& session, int index, const std::string& text
     refuseIfDisabled(session, index, option);
     ovfx::ParamRecord& record = session.param(index);
     const std::string name = session.catalogue().uniqueName(index);
-    double number = 0.0;
     switch (record.type) {
         case ovfx::Angle: {
-            if (!parseNumber(text, number)) fail(kExitUsage, option + ": '" + text + "' is not a number of degrees");
+            const double number = numberFromText(record.type, text, name, option);
             if (!(number > -kAngleLimit && number < kAngleLimit)) {
                 fail(kExitUsage, option + ": " + name + " takes angles from -32767 to 32767 degrees");
             }
@@ -77,7 +94,7 @@ void setParamFromText(ModuleSession& session, int index, const std::string& text
         }
         case ovfx::FloatSlider: {
             const ovfx::FloatSliderValue& slider = record.u.slider;
-            if (!parseNumber(text, number)) fail(kExitUsage, option + ": '" + text + "' is not a number");
+            const double number = numberFromText(record.type, text, name, option);
             if (number < static_cast<double>(slider.validMin) || number > static_cast<double>(slider.validMax)) {
                 fail(kExitUsage, option + ": " + name + " must lie in its valid range " +
                                      numberText(slider.validMin, 0) + " to " + numberText(slider.validMax, 0));
@@ -97,11 +114,9 @@ void setParamFromText(ModuleSession& session, int index, const std::string& text
             break;
         }
         case ovfx::Color: {
-            std::vector<long long> rgb;
-            if (!parseIntegerList(text, 3, 0, 255, rgb)) {
-                fail(kExitUsage, option + ": " + name + " takes R,G,B, each a whole number from 0 to 255");
-            }
-            setColour(session, index, static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
+            std::array<int, 3> rgb{};
+            if (!parseColourText(text, rgb)) fail(kExitUsage, option + ": " + name + " takes " + kColourSpellings);
+            setColour(session, index, rgb[0], rgb[1], rgb[2]);
             return;
         }
         case ovfx::Button:

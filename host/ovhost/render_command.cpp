@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,27 @@ bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+struct ContainerName {
+    const char* extension;
+    Container container;
+};
+const ContainerName kContainerNames[] = {{".png", Container::Png}, {".y4m", Container::Y4m}};
+
+const ContainerName* containerNamed(const std::string& path) {
+    for (const ContainerName& name : kContainerNames) {
+        if (endsWithIgnoringCase(path, name.extension)) return &name;
+    }
+    return nullptr;
+}
+
 Container containerOfName(const std::string& path) {
-    if (endsWithIgnoringCase(path, ".png")) return Container::Png;
-    if (endsWithIgnoringCase(path, ".y4m")) return Container::Y4m;
+    if (const ContainerName* name = containerNamed(path)) return name->container;
     fail(kExitUsage, "cannot tell the output format from '" + path + "': name it .png or .y4m, or use - for standard output");
+}
+
+// Standard output, and a FIFO or a device not named for a container, carry the input's.
+bool outputTakesInputContainer(const std::string& path) {
+    return path == "-" || (!containerNamed(path) && isWrittenDirectly(path));
 }
 
 Container detectContainer(InputStream& input) {
@@ -187,7 +205,7 @@ public:
           buffers_(buffers),
           output_(options.output),
           histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
-          report_(options.output == "-" ? stderr : stdout) {
+          report_(options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout) {
         if (outputContainer == Container::Y4m) {
             Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
                                                   : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
@@ -253,6 +271,36 @@ private:
     std::FILE* const report_;
 };
 
+// A clip that fails at a frame keeps the frames written before it: every output is finished
+// with them, a valid file of those frames, and the failure names the frame. With no frame
+// written, every destination stays as it was.
+[[noreturn]] void failAtFrame(ExitCode code, const std::string& message, long long framesWritten,
+                              RenderOutputs& outputs, ProgressLine& progress) {
+    progress.finish();
+    std::string kept;
+    if (framesWritten > 0) {
+        outputs.commit();
+        kept = framesWritten == 1 ? "; the frame before it is in " + outputs.outputName()
+                                  : "; the " + std::to_string(framesWritten) + " frames before it are in " +
+                                        outputs.outputName();
+    }
+    fail(code, "frame " + std::to_string(framesWritten + 1) + ": " + message + kept);
+}
+
+// The next frame of the clip, or false after the last; a frame that cannot be read or rendered
+// ends the run through failAtFrame(). A refused command line and a failed write keep nothing.
+bool nextFrame(FramePipeline& frames, RenderedFrame& rendered, long long framesWritten, RenderOutputs& outputs,
+               ProgressLine& progress) {
+    try {
+        return frames.next(rendered);
+    } catch (const OvhostError& error) {
+        if (error.code() == kExitUsage || error.code() == kExitOutput) throw;
+        failAtFrame(error.code(), error.what(), framesWritten, outputs, progress);
+    } catch (const std::bad_alloc&) {
+        failAtFrame(kExitMemory, "out of memory", framesWritten, outputs, progress);
+    }
+}
+
 // The line on standard error that ends a run, unless --quiet.
 void printSummary(long long frames, int width, int height, const FrameRecipe& recipe, double seconds,
                   const std::string& inputName, const std::string& outputName) {
@@ -265,17 +313,18 @@ void printSummary(long long frames, int width, int height, const FrameRecipe& re
 }  // namespace
 
 int runRender(const RenderOptions& options, const std::string& modulePath) {
+    const FifoReaderHold readersTold({options.output, options.histogramPath, options.statsPath});
     refuseSameFile(options.input, options.output, "the output");
     refuseSameFile(options.input, options.histogramPath, "the histogram file");
     refuseSameFile(options.input, options.statsPath, "the stats file");
-    const bool toStandardOutput = options.output == "-";
-    Container outputContainer = toStandardOutput ? Container::Png : containerOfName(options.output);
+    const bool containerOfInput = outputTakesInputContainer(options.output);
+    Container outputContainer = containerOfInput ? Container::Png : containerOfName(options.output);
 
     std::vector<std::unique_ptr<ModuleSession>> sessions;
     sessions.push_back(std::make_unique<ModuleSession>(modulePath));
     InputStream input(options.input);
     FrameSource source(input);
-    if (toStandardOutput) outputContainer = source.container();
+    if (containerOfInput) outputContainer = source.container();
 
     BufferPool buffers(2);
     SourceFrame next = readFirstFrame(source, input, buffers);
@@ -309,7 +358,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     FramePipeline frames(pool, input, std::exchange(next, SourceFrame()), readNext);
     RenderedFrame rendered;
     long long frameNumber = 0;
-    while (frames.next(rendered)) {
+    while (nextFrame(frames, rendered, frameNumber, outputs, progress)) {
         frameNumber = rendered.number;
         outputs.write(rendered);
         progress.frameDone();

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's controls: colours picked, ranges reset and previews switched
-as a user does them in a host, and the names and values that are refused.
+as a user does them in a host, the names and values that are refused, and the spellings of
+values that are taken: units, colours in hexadecimal, gray for grey.
 
 usage: controls_test.py GROUP --ovhost PATH --work DIR
-Groups: pick, previews, bad_values.
+Groups: pick, previews, bad_values, spellings.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
@@ -200,8 +201,8 @@ def group_bad_values():
          "'abc' is not a number"),
         ("value nan", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=nan"], 2,
          "'nan' is not a number"),
-        ("angle not a number", ["render", good_png, "OUT.png", "--set", "Shadows Hue Angle=20deg"], 2,
-         "'20deg' is not a number of degrees"),
+        ("angle not a number", ["render", good_png, "OUT.png", "--set", "Shadows Hue Angle=20dg"], 2,
+         "'20dg' is not a number of degrees"),
         ("saturation above its range", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=250"], 2,
          "Midtones Saturation must lie in its valid range 0 to 200"),
         ("gain below its range", ["render", good_png, "OUT.png", "--set", "Shadows Balance Gain=0.5"], 2,
@@ -218,10 +219,96 @@ def group_bad_values():
     ])
 
 
+# ---------------------------------------------------------------- spellings of values
+
+def group_spellings():
+    # Each spelling must give the very picture that the plain spelling gives; the plain one must
+    # change the picture, so that a spelling that is parsed and then dropped cannot pass.
+    source = patch_picture("spell.png", (150, 126, 110))
+    gain = ["--set", "Midtones Balance Gain=100"]
+    accepted = [
+        # name, the arguments as spelled, the same in the plain spelling
+        ("a percent sign", ["--set", "Midtones Saturation=150%"], ["--set", "Midtones Saturation=150"]),
+        ("a percent sign after a space", ["--set", "Midtones Saturation=150 %"], ["--set", "Midtones Saturation=150"]),
+        ("a slider as params prints it, with a percent sign",
+         ["--pick", "grey=150,126,110", "--set", "Midtones Balance Gain=62.50%"],
+         ["--pick", "grey=150,126,110", "--set", "Midtones Balance Gain=62.5"]),
+        ("deg", ["--set", "Midtones Hue Angle=-20deg"], ["--set", "Midtones Hue Angle=-20"]),
+        ("DEG in capitals", ["--set", "Midtones Hue Angle=-20DEG"], ["--set", "Midtones Hue Angle=-20"]),
+        ("an angle as params prints it", ["--set", "Midtones Hue Angle=45.50 deg"], ["--set", "Midtones Hue Angle=45.5"]),
+        ("the degree sign", ["--set", "Midtones Hue Angle=45\u00b0"], ["--set", "Midtones Hue Angle=45"]),
+        ("the degree sign after a space", ["--set", "Midtones Hue Angle=45 \u00b0"], ["--set", "Midtones Hue Angle=45"]),
+        ("--pick gray", ["--pick", "gray=150,126,110"] + gain, ["--pick", "grey=150,126,110"] + gain),
+        ("--pick GRAY on an area", ["--pick", "GRAY@10,10,10,10"] + gain, ["--pick", "grey@10,10,10,10"] + gain),
+        ("--pick #rrggbb", ["--pick", "grey=#967e6e"] + gain, ["--pick", "grey=150,126,110"] + gain),
+        ("--pick #RRGGBB in capitals", ["--pick", "grey=#967E6E"] + gain, ["--pick", "grey=150,126,110"] + gain),
+        # 0x7efe = 32510 is 126.498 x 257, 0x7eff = 32511 is 126.502 x 257
+        ("--pick #rrrrggggbbbb, rounded down", ["--pick", "grey=#96967efe6e6e"] + gain,
+         ["--pick", "grey=150,126,110"] + gain),
+        ("--pick #rrrrggggbbbb, rounded up", ["--pick", "grey=#96967eff6e6e"] + gain,
+         ["--pick", "grey=150,127,110"] + gain),
+        ("a colour parameter as #rrggbb", ["--set", "Set Grey Balance=#967e6e"] + gain,
+         ["--set", "Set Grey Balance=150,126,110"] + gain),
+        ("a colour parameter as #rrrrggggbbbb", ["--set", "Set Grey Balance=#96967eff6e6e"] + gain,
+         ["--set", "Set Grey Balance=150,127,110"] + gain),
+        ("gray in a parameter name", ["--set", "Set Gray Balance=150,126,110"] + gain,
+         ["--set", "Set Grey Balance=150,126,110"] + gain),
+    ]
+    ovhost_ok("render", source, path("spell-neutral.png"))
+    neutral = media.read_png(path("spell-neutral.png"))[4]
+    for name, spelled, plain in accepted:
+        def body(spelled=spelled, plain=plain):
+            ovhost_ok("render", source, path("spell-plain.png"), *plain)
+            ovhost_ok("render", source, path("spell-spelled.png"), *spelled)
+            expected = media.read_png(path("spell-plain.png"))[4]
+            check(expected != neutral, "the plain spelling changed nothing")
+            check(media.read_png(path("spell-spelled.png"))[4] == expected, "the pictures differ")
+        run_case("spellings: %s is taken as %s" % (name, " ".join(plain)), body)
+
+    good_png, _ = e2e.good_inputs()
+    colours = "R,G,B with whole numbers from 0 to 255, #rrggbb or #rrrrggggbbbb"
+    e2e.run_refusals([
+        # name, arguments (OUT is the output path), exit code, message part
+        ("a percent sign on an angle", ["render", good_png, "OUT.png", "--set", "Midtones Hue Angle=45%"], 2,
+         "Midtones Hue Angle takes degrees, not percent: '45%'"),
+        ("deg on a slider", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=150deg"], 2,
+         "Midtones Saturation takes percent, not degrees: '150deg'"),
+        ("the degree sign on a slider", ["render", good_png, "OUT.png", "--set", "Shadows Balance Gain=50\u00b0"], 2,
+         "Shadows Balance Gain takes percent, not degrees: '50\u00b0'"),
+        ("two percent signs", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=150%%"], 2,
+         "'150%%' is not a number"),
+        ("a unit alone", ["render", good_png, "OUT.png", "--set", "Shadows Hue Angle=deg"], 2,
+         "'deg' is not a number of degrees"),
+        ("a unit before the number", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=%150"], 2,
+         "'%150' is not a number"),
+        ("a percentage outside the range", ["render", good_png, "OUT.png", "--set", "Midtones Saturation=250%"], 2,
+         "Midtones Saturation must lie in its valid range 0 to 200"),
+        ("a percent sign on a check box", ["render", good_png, "OUT.png", "--set", "Preview Tonal Ranges=1%"], 2,
+         "Preview Tonal Ranges is a check box: on or off, not '1%'"),
+        ("--pick #rgb", ["render", good_png, "OUT.png", "--pick", "grey=#abc"], 2, "expected grey=" + colours),
+        ("--pick five hex digits", ["render", good_png, "OUT.png", "--pick", "grey=#12345"], 2,
+         "expected grey=" + colours),
+        ("--pick eight hex digits", ["render", good_png, "OUT.png", "--pick", "white=#12345678"], 2,
+         "expected white=" + colours),
+        ("--pick a non-hex digit", ["render", good_png, "OUT.png", "--pick", "grey=#gg0000"], 2,
+         "expected grey=" + colours),
+        ("--pick hex without #", ["render", good_png, "OUT.png", "--pick", "grey=967e6e"], 2,
+         "expected grey=" + colours),
+        ("--pick a percentage", ["render", good_png, "OUT.png", "--pick", "gray=50%,0,0"], 2,
+         "expected grey=" + colours),
+        ("--pick a misspelt grey", ["render", good_png, "OUT.png", "--pick", "grai=1,2,3"], 2,
+         "'grai' is not one of grey|white|black"),
+        ("a colour parameter with seven hex digits", ["render", good_png, "OUT.png",
+                                                      "--set", "Set Grey Balance=#1234567"], 2,
+         "Set Grey Balance takes " + colours),
+    ])
+
+
 GROUPS = {
     "pick": group_pick,
     "previews": group_previews,
     "bad_values": group_bad_values,
+    "spellings": group_spellings,
 }
 
 

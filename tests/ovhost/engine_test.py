@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's engine: clips rendered by several effect instances at once
-come out as one instance renders them, failures end a run alike, and a module that cannot
-be loaded is reported.
+come out as one instance renders them, failures end a run alike and keep the same frames,
+and a module that cannot be loaded is reported.
 
 usage: engine_test.py GROUP --ovhost PATH --work DIR
 Groups: jobs, bad_module.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -83,14 +84,14 @@ def group_jobs():
                  (name, ", ".join(str(j) for j in JOB_COUNTS)), body)
 
     failure_cases = [
-        # name, how the clip is damaged, exit code, message part
+        # name, how the clip is damaged, exit code, message part, the frames written before it
         ("a clip whose frame 9 does not start with FRAME", lambda data, starts: data[:starts[8]] + b"FRAMX" + data[starts[8] + 5:], 3,
-         "corrupt Y4M stream: frame 9 does not start with FRAME"),
+         "corrupt Y4M stream: frame 9 does not start with FRAME", 8),
         ("a clip cut inside frame 12", lambda data, starts: data[:starts[11] + 100], 3,
-         "truncated Y4M stream: frame 12 has"),
+         "truncated Y4M stream: frame 12 has", 11),
     ]
-    for name, damage, code, message in failure_cases:
-        def body(damage=damage, code=code, message=message):
+    for name, damage, code, message, frames_kept in failure_cases:
+        def body(damage=damage, code=code, message=message, frames_kept=frames_kept):
             clip = video_range_y4m("whole.y4m", 24, 16, 8, CLIP_FRAMES)
             data = open(clip, "rb").read()
             starts, at = [], data.index(b"FRAME")
@@ -98,6 +99,10 @@ def group_jobs():
                 starts.append(at)
                 at = data.find(b"FRAME", at + 1)
             open(path("damaged.y4m"), "wb").write(damage(data, starts))
+            whole = path("whole-out.y4m")
+            ovhost_ok("render", clip, whole, "--set", "Midtones Saturation=120")
+            whole_data = open(whole, "rb").read()
+            expected = whole_data[:whole_data.index(b"FRAME") + frames_kept * (6 + 3 * 24 * 16)]
             folder = path("jobs-out")
             for jobs in JOB_COUNTS:
                 shutil.rmtree(folder, ignore_errors=True)
@@ -107,9 +112,16 @@ def group_jobs():
                 lines = result.stderr.decode().splitlines()
                 check(result.returncode == code, "--jobs %d: exit %d: %r" % (jobs, result.returncode, lines))
                 check(len(lines) == 1 and message in lines[0], "--jobs %d: stderr %r" % (jobs, lines))
-                check(os.listdir(folder) == [], "--jobs %d left behind: %r" % (jobs, os.listdir(folder)))
-        run_case("jobs: %s fails alike with --jobs %s, leaving no file" %
-                 (name, ", ".join(str(j) for j in JOB_COUNTS)), body)
+                check(lines[0].startswith("ovhost: frame %d: " % (frames_kept + 1)), "--jobs %d: stderr %r" % (
+                    jobs, lines))
+                check(sorted(os.listdir(folder)) == ["out.json", "out.y4m"], "--jobs %d left %r" % (
+                    jobs, os.listdir(folder)))
+                check(open(os.path.join(folder, "out.y4m"), "rb").read() == expected,
+                      "--jobs %d: the output is not the first %d frames" % (jobs, frames_kept))
+                numbers = [f["frame"] for f in json.load(open(os.path.join(folder, "out.json")))["frames"]]
+                check(numbers == list(range(1, frames_kept + 1)), "--jobs %d: stats of frames %r" % (jobs, numbers))
+        run_case("jobs: %s fails alike with --jobs %s, keeping the %d frames before it" %
+                 (name, ", ".join(str(j) for j in JOB_COUNTS), frames_kept), body)
 
     def output_fails_while_input_waits():
         # Frames of 64 x 64 are written as they come, so the first one already meets the full
@@ -153,7 +165,8 @@ def group_jobs():
         check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
         check(len(lines) == 1 and "corrupt Y4M stream: frame 2 does not start with FRAME" in lines[0],
               "stderr %r" % lines)
-        check(not os.path.exists(path("beyond.y4m")), "an output was left")
+        check(open(path("beyond.y4m"), "rb").read() == open(path("one.y4m"), "rb").read(),
+              "the output is not the one good frame")
     run_case("jobs: a clip file beyond 2 GiB is read", beyond_two_gib)
 
 

@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's media: PNG and Y4M files and streams that come back as they
-went in, clips from and to ffmpeg, inputs that cannot be read, and outputs that appear only
-when complete.
+went in, clips from and to ffmpeg, inputs that cannot be read, clips that fail partway and
+keep the frames before the fault, outputs that appear only when complete, and outputs to links,
+FIFOs and devices, which keep what sits at their path.
 
 usage: media_test.py GROUP --ovhost PATH --work DIR
-Groups: identity, ffmpeg, bad_input.
+Groups: identity, ffmpeg, bad_input, output_paths.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
+import json
 import os
+import select
+import shutil
+import stat
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -178,7 +184,6 @@ def group_bad_input():
     os.makedirs(path("folder.png"), exist_ok=True)
     truncated(good_png, "truncated.png", lambda n: n // 2)
     truncated(good_png, "header-only.png", lambda n: 20)
-    truncated(good_y4m, "truncated.y4m", lambda n: n - 10)
     truncated(good_y4m, "cut-header.y4m", lambda n: 20)
 
     supported = "only 4:4:4 in 8 bits (C444) or 16 bits (C444p16) is supported"
@@ -194,8 +199,6 @@ def group_bad_input():
         ("PNG with a bad checksum", ["render", path("crc.png"), "OUT.png"], 3, "damaged PNG file"),
         ("PNG above the size limit", ["render", path("huge.png"), "OUT.png"], 3,
          "8193x4 is larger than the limit of 8192x8192 pixels"),
-        ("truncated Y4M frame", ["render", path("truncated.y4m"), "OUT.y4m"], 3,
-         "truncated Y4M stream: frame 3 has"),
         ("Y4M cut inside its header", ["render", path("cut-header.y4m"), "OUT.y4m"], 3, "truncated Y4M header"),
         ("Y4M frame without FRAME", ["render", path("badframe.y4m"), "OUT.y4m"], 3,
          "frame 1 does not start with FRAME"),
@@ -222,6 +225,61 @@ def group_bad_input():
         check(not [f for f in os.listdir(e2e.WORK) if ".ovhost-" in f], "a temporary file was left")
     run_case("bad input: a failed render leaves an existing output as it was", old_output_survives)
 
+    # A clip that breaks off keeps the frames before the fault, from a file as from a pipe.
+    clip = video_range_y4m("five.y4m", 8, 4, 8, 5)
+    clip_data = open(clip, "rb").read()
+    starts, at = [], clip_data.index(b"FRAME")
+    while at >= 0:
+        starts.append(at)
+        at = clip_data.find(b"FRAME", at + 1)
+    frame_bytes = 6 + 8 * 4 * 3
+    reference = path("five-out.y4m")
+    ovhost_ok("render", clip, reference, "--set", "Midtones Saturation=120")
+    reference_data = open(reference, "rb").read()
+    truncations = [
+        # name, bytes kept of the clip, frames kept in the output, message part
+        ("inside the FRAME tag of frame 3", starts[2] + 3, 2, "truncated Y4M stream: frame 3 is incomplete"),
+        ("after the header line of frame 2", starts[1] + 5, 1, "truncated Y4M stream: frame 2 is incomplete"),
+        ("right after frame 4's header, before its data", starts[3] + 6, 3,
+         "truncated Y4M stream: frame 4 has 0 of 96 bytes"),
+        ("in the middle of frame 4's data", starts[3] + 6 + 50, 3, "truncated Y4M stream: frame 4 has 50 of 96 bytes"),
+        ("one byte before the end of frame 5", len(clip_data) - 1, 4,
+         "truncated Y4M stream: frame 5 has 95 of 96 bytes"),
+        ("in the middle of frame 1's data", starts[0] + 6 + 10, 0, "truncated Y4M stream: frame 1 has 10 of 96 bytes"),
+    ]
+    for name, keep, frames_kept, message in truncations:
+        for piped in (False, True):
+            def body(keep=keep, frames_kept=frames_kept, message=message, piped=piped):
+                folder = path("cut-out")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                open(path("cut.y4m"), "wb").write(clip_data[:keep])
+                out, stats = os.path.join(folder, "out.y4m"), os.path.join(folder, "out.json")
+                args = ["render", "-" if piped else path("cut.y4m"), out, "--stats", stats,
+                        "--set", "Midtones Saturation=120"]
+                result = ovhost(*args, stdin=clip_data[:keep] if piped else None)
+                lines = result.stderr.decode().splitlines()
+                check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
+                check(len(lines) == 1 and message in lines[0], "stderr %r" % lines)
+                if frames_kept == 0:
+                    check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))
+                    return
+                failed = frames_kept + 1
+                check(lines[0].startswith("ovhost: frame %d: " % failed), "the message does not start with frame %d"
+                      % failed)
+                check(sorted(os.listdir(folder)) == ["out.json", "out.y4m"], "files %r" % os.listdir(folder))
+                kept = open(out, "rb").read()
+                header_end = reference_data.index(b"\n") + 1
+                check(kept == reference_data[:header_end + frames_kept * frame_bytes],
+                      "the output is not the header and the first %d rendered frames" % frames_kept)
+                probe = shell("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '%s'"
+                              % out)
+                check(probe.stdout.decode().strip() == str(frames_kept), "ffprobe counts %r" % probe.stdout.decode())
+                numbers = [f["frame"] for f in json.load(open(stats))["frames"]]
+                check(numbers == list(range(1, frames_kept + 1)), "stats of frames %r" % numbers)
+            run_case("failed clip: cut %s, from %s, keeps the frames before it" % (
+                name, "standard input" if piped else "a file"), body)
+
     def truncated_stdin():
         data = open(good_y4m, "rb").read()
         result = ovhost("render", "-", "-", stdin=data[:-5])
@@ -230,10 +288,253 @@ def group_bad_input():
     run_case("bad input: a truncated clip on standard input", truncated_stdin)
 
 
+# ---------------------------------------------------------------- output paths
+
+# Each output of a render, as (name, the arguments with P for the output path under test and
+# KEEP for a plain file beside it, the extension of P). The clip and the image are the run's
+# output; the reports go beside a plain output.
+OUTPUT_ROLES = [
+    ("the clip", ["render", "CLIP", "P"], ".y4m"),
+    ("the image", ["render", "IMAGE", "P"], ".png"),
+    ("the histogram CSV", ["render", "CLIP", "KEEP.y4m", "--histogram", "P"], ".csv"),
+    ("the histogram plot", ["render", "IMAGE", "KEEP.png", "--histogram", "P"], ".png"),
+    ("the stats", ["render", "CLIP", "KEEP.y4m", "--stats", "P"], ".json"),
+]
+
+
+def make_new_file(folder, name):
+    return os.path.join(folder, name), os.path.join(folder, name)
+
+
+def make_regular_file(folder, name):
+    target = os.path.join(folder, name)
+    open(target, "wb").write(b"the old contents")
+    return target, target
+
+
+def make_link_to_file(folder, name):
+    target = os.path.join(folder, "real-" + name)
+    open(target, "wb").write(b"the old contents")
+    os.symlink("real-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), target
+
+
+def make_link_chain(folder, name):
+    # A relative link to an absolute link to a file in another folder.
+    other = os.path.join(folder, "other")
+    os.makedirs(other)
+    target = os.path.join(other, "real-" + name)
+    open(target, "wb").write(b"the old contents")
+    os.symlink(target, os.path.join(folder, "middle-" + name))
+    os.symlink("middle-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), target
+
+
+def make_dangling_link(folder, name):
+    os.makedirs(os.path.join(folder, "made"))
+    os.symlink(os.path.join("made", "new-" + name), os.path.join(folder, name))
+    return os.path.join(folder, name), os.path.join(folder, "made", "new-" + name)
+
+
+def make_fifo(folder, name):
+    os.mkfifo(os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def make_folder(folder, name):
+    os.makedirs(os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def make_link_to_folder(folder, name):
+    os.makedirs(os.path.join(folder, "real-" + name))
+    os.symlink("real-" + name, os.path.join(folder, name))
+    return os.path.join(folder, name), None
+
+
+def snapshot(folder):
+    """Every path under `folder` with its kind, a link's target and a file's contents."""
+    found = {}
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            full = os.path.join(root, name)
+            relative = os.path.relpath(full, folder)
+            if os.path.islink(full):
+                found[relative] = ("link", os.readlink(full))
+            elif stat.S_ISFIFO(os.lstat(full).st_mode):
+                found[relative] = ("fifo",)
+            elif os.path.isdir(full):
+                found[relative] = ("folder",)
+            else:
+                found[relative] = ("file", open(full, "rb").read())
+    return found
+
+
+def group_output_paths():
+    clip = video_range_y4m("paths-clip.y4m", 12, 8, 8, 3)
+    image = path("paths-image.png")
+    media.write_png(image, 23, 17, 3, 8, varied_rgb(23, 17, 3, 8))
+
+    def arguments(role_args, output, folder):
+        return [{"CLIP": clip, "IMAGE": image, "P": output}.get(a, a.replace("KEEP", os.path.join(folder, "keep")))
+                for a in role_args]
+
+    def run(args, unprivileged=False, stdout=subprocess.PIPE):
+        # As root, a fault that replaced a device node would replace it for the whole machine;
+        # run as a user to whom /dev is not writable, such a fault fails the case instead.
+        drop = {"user": 65534, "group": 65534, "extra_groups": []} if unprivileged and os.geteuid() == 0 else {}
+        return subprocess.run([e2e.OVHOST] + args + ["--set", "Midtones Saturation=130"], stdout=stdout,
+                              stderr=subprocess.PIPE, timeout=60, **drop)
+
+    # What each output holds when written to a new file: what every other path must end up
+    # holding, or its reader must get.
+    expected = {}
+    for role, role_args, extension in OUTPUT_ROLES:
+        folder = path("paths-reference")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        result = run(arguments(role_args, os.path.join(folder, "out" + extension), folder))
+        if result.returncode != 0:
+            raise SystemExit("the reference run of %s failed: %s" % (role, result.stderr.decode()))
+        expected[role] = open(os.path.join(folder, "out" + extension), "rb").read()
+
+    written = [
+        # name, how the path is made, returns (the path given, the file that must hold the output)
+        ("a new file", make_new_file),
+        ("an existing regular file", make_regular_file),
+        ("a symlink to a file", make_link_to_file),
+        ("a symlink to a symlink to a file in another folder", make_link_chain),
+        ("a dangling symlink, its target created", make_dangling_link),
+    ]
+    for kind, make in written:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def body(make=make, role=role, role_args=role_args, extension=extension):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, target = make(folder, "out" + extension)
+                before = snapshot(folder)
+                result = run(arguments(role_args, given, folder))
+                check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                after = snapshot(folder)
+                links = {k: v for k, v in before.items() if v[0] == "link"}
+                check(all(after.get(k) == v for k, v in links.items()), "a link changed: %r" % after)
+                relative = os.path.relpath(target, folder)
+                check(after.get(relative, ("missing",))[0] == "file", "%s is %r" % (relative, after.get(relative)))
+                check(after[relative][1] == expected[role], "%s does not hold the output" % relative)
+                check(not [k for k in after if ".ovhost-" in k], "a temporary file was left: %r" % sorted(after))
+            run_case("output paths: %s as %s is written, what sits there keeps its kind" % (role, kind), body)
+
+    for role, role_args, extension in OUTPUT_ROLES:
+        def fifo(role=role, role_args=role_args, extension=extension):
+            folder = path("paths")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            given, _ = make_fifo(folder, "out" + extension)
+            # Should the FIFO be replaced, the reader never sees a writer and gives up.
+            reader = subprocess.Popen(["timeout", "20", "cat", given], stdout=subprocess.PIPE)
+            try:
+                result = run(arguments(role_args, given, folder))
+            finally:
+                got = reader.communicate(timeout=60)[0]
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            check(stat.S_ISFIFO(os.lstat(given).st_mode), "the FIFO was replaced")
+            check(got == expected[role], "the reader got %d bytes, not the %d of the output" % (
+                len(got), len(expected[role])))
+            check(not [k for k in snapshot(folder) if ".ovhost-" in k], "a temporary file was left")
+        run_case("output paths: %s to a FIFO goes to its reader, the FIFO stays" % role, fifo)
+
+        def device(role=role, role_args=role_args):
+            # Writing to /dev/null changes nothing; the device must still be there afterwards.
+            folder = path("paths")
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
+            os.chmod(e2e.WORK, 0o755)
+            os.chmod(folder, 0o777)
+            result = run(arguments(role_args, "/dev/null", folder), unprivileged=True)
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            check(stat.S_ISCHR(os.lstat("/dev/null").st_mode), "/dev/null is no longer a character device")
+        run_case("output paths: %s to /dev/null is written to the device, which stays" % role, device)
+
+    for descriptor in ("/dev/stdout", "/dev/fd/1"):
+        # A plot is asked for by a name ending in .png, which these paths lack: they get the CSV.
+        for role, role_args, extension in [r for r in OUTPUT_ROLES if r[0] != "the histogram plot"]:
+            def redirected(descriptor=descriptor, role=role, role_args=role_args):
+                # Standard output appends to a log: the output must follow what is there, in
+                # the same file, as a shell's redirection means it.
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                log = os.path.join(folder, "run.log")
+                open(log, "wb").write(b"earlier lines\n")
+                inode = os.stat(log).st_ino
+                with open(log, "ab") as appending:
+                    result = run(arguments(role_args, descriptor, folder), stdout=appending)
+                check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                check(os.stat(log).st_ino == inode, "the log was replaced")
+                check(open(log, "rb").read() == b"earlier lines\n" + expected[role],
+                      "the log does not hold its earlier lines and then the output")
+                check(not [k for k in snapshot(folder) if ".ovhost-" in k], "a temporary file was left")
+            run_case("output paths: %s to %s, standard output appending to a file, is appended" % (role, descriptor),
+                     redirected)
+
+    early_failures = [
+        # name, what is added to the run's arguments, exit code
+        ("an unknown parameter", ["--set", "Midtones Saturaton=120"], 2),
+        ("a module that is not there", ["--module", path("no-module.so")], 5),
+    ]
+    for failure, extra, code in early_failures:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def told(role_args=role_args, extension=extension, extra=extra, code=code):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, _ = make_fifo(folder, "out" + extension)
+                # The reader waits before the run starts; it must see the end of the stream once
+                # the run has failed, instead of a FIFO that no writer ever opens. (On Linux a
+                # FIFO hangs up only after a writer has come and gone.)
+                reader = os.open(given, os.O_RDONLY | os.O_NONBLOCK)
+                try:
+                    result = run(extra + arguments(role_args, given, folder))
+                    poller = select.poll()
+                    poller.register(reader, select.POLLIN | select.POLLHUP)
+                    events = poller.poll(10000)
+                    got = os.read(reader, 1 << 16) if events else b""
+                finally:
+                    os.close(reader)
+                check(result.returncode == code, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+                check(any(e & select.POLLHUP for _, e in events), "the reader was left waiting for a writer")
+                check(got == b"", "the reader got %d bytes" % len(got))
+                check(stat.S_ISFIFO(os.lstat(given).st_mode), "the FIFO was replaced")
+            run_case("output paths: %s to a FIFO, the run failing at %s before any output: the reader is told" %
+                     (role, failure), told)
+
+    refused = [
+        # name, how the path is made
+        ("a folder", make_folder),
+        ("a symlink to a folder", make_link_to_folder),
+    ]
+    for kind, make in refused:
+        for role, role_args, extension in OUTPUT_ROLES:
+            def body(make=make, role_args=role_args, extension=extension):
+                folder = path("paths")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(folder)
+                given, _ = make(folder, "out" + extension)
+                before = snapshot(folder)
+                result = run(arguments(role_args, given, folder))
+                lines = result.stderr.decode().splitlines()
+                check(result.returncode == 4, "exit %d: %r" % (result.returncode, lines))
+                check(lines == ["ovhost: cannot write '%s': it is a folder" % given], "stderr %r" % lines)
+                check(snapshot(folder) == before, "the folder changed: %r" % snapshot(folder))
+            run_case("output paths: %s as %s is refused, nothing written" % (role, kind), body)
+
+
 GROUPS = {
     "identity": group_identity,
     "ffmpeg": group_ffmpeg,
     "bad_input": group_bad_input,
+    "output_paths": group_output_paths,
 }
 
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/ovhost/controls/colour_text.h"
+
 namespace ovhost {
 
 std::array<int, 3> meanAreaColour(const Frame& frame, int x, int y, int w, int h) {
@@ -26,11 +28,7 @@ std::array<int, 3> meanAreaColour(const Frame& frame, int x, int y, int w, int h
     }
     const double pixels = static_cast<double>(w) * static_cast<double>(h);
     std::array<int, 3> colour{};
-    for (int c = 0; c < 3; ++c) {
-        // 16-bit codes to 8-bit: 65535 / 255 = 257 per step, rounded to nearest.
-        const int code = static_cast<int>(sum[c] / pixels / 257.0 + 0.5);
-        colour[static_cast<std::size_t>(c)] = code < 0 ? 0 : (code > 255 ? 255 : code);
-    }
+    for (int c = 0; c < 3; ++c) colour[static_cast<std::size_t>(c)] = eightBitCode(sum[c] / pixels);
     return colour;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/ovhost/controls/colour_text.h"
 #include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/ovhost_error.h"
 
@@ -44,8 +45,10 @@ ParamCatalogue::ParamCatalogue(const std::vector<ovfx::ParamRecord>& records, co
     }
 }
 
-std::vector<int> ParamCatalogue::matches(const std::string& text) const {
+std::vector<int> ParamCatalogue::matches(const std::string& typed) const {
     std::vector<int> found;
+    // The effect's names spell the colour "grey"; "gray" in a name is taken as the same word.
+    const std::string text = greySpelled(typed);
     const std::size_t slash = text.rfind('/');
     const std::string group = slash == std::string::npos ? "" : trimmed(text.substr(0, slash));
     const std::string name = trimmed(slash == std::string::npos ? text : text.substr(slash + 1));

@@ -1,7 +1,7 @@
 // The effect's parameters as the module defined them, with the names by which the command
-// line addresses them: a parameter's own name, a button's label, case-insensitive; a name
-// that several groups share ("Preview Impact Area") is qualified by its range group,
-// "Midtones/Preview Impact Area".
+// line addresses them: a parameter's own name, a button's label, case-insensitive and with
+// "gray" taken for "grey"; a name that several groups share ("Preview Impact Area") is
+// qualified by its range group, "Midtones/Preview Impact Area".
 #pragma once
 
 #include <cstdint>

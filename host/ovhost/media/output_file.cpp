@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,77 @@ mode_t currentUmask() {
     return mask;
 }
 
+// The kinds of file written in place, as they are: the bytes go to whoever reads at the other end.
+bool writtenDirectly(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode); }
+
+// For the messages that refuse a path: what sits there.
+std::string kindName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    return "not a regular file";
+}
+
+// The system's own bound on the links followed in one path.
+constexpr int kMaxLinksFollowed = 40;
+
+// Moves `at` one link further: false when `at` is no link (or cannot be looked at). A relative
+// link is read from the link's folder, as the system reads it, so the path is never shortened
+// by hand ("a/b/../c" stays as it is). `error` is set when the link cannot be read.
+bool followLink(std::string& at, int& error) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    char target[PATH_MAX + 1];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) {
+        error = length < 0 ? errno : ENAMETOOLONG;
+        return false;
+    }
+    const std::string link(target, static_cast<std::size_t>(length));
+    const std::size_t slash = at.rfind('/');
+    at = link[0] == '/' || slash == std::string::npos ? link : at.substr(0, slash + 1) + link;
+    return true;
+}
+
+// The path that the chain of symbolic links from `path` ends at, whether anything is there or
+// not; `path` itself when it is no link.
+std::string finalLinkTarget(const std::string& path, const std::string& displayName) {
+    std::string at = path;
+    int error = 0;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        if (!followLink(at, error)) {
+            if (error != 0) fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(error));
+            return at;
+        }
+    }
+    fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(ELOOP));
+}
+
+// The descriptor of this process that `path` names, as /dev/fd/N or /proc/self/fd/N, where
+// /dev/stdout and /dev/stderr lead; -1 for any other path. Such a path is the descriptor, not a
+// file in a folder: what the shell opened there, with its offset and its appending, is written,
+// and a regular file behind it is never replaced.
+int descriptorNamed(const std::string& path) {
+    static const char* const kDescriptorFolders[] = {"/dev/fd/", "/proc/self/fd/"};
+    std::string at = path;
+    int error = 0;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        for (const char* folder : kDescriptorFolders) {
+            const std::size_t length = std::strlen(folder);
+            const std::string number = at.compare(0, length, folder) == 0 ? at.substr(length) : "";
+            if (!number.empty() && number.size() <= 9 &&
+                number.find_first_not_of("0123456789") == std::string::npos) {
+                return std::atoi(number.c_str());
+            }
+        }
+        if (!followLink(at, error)) return -1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 void installOutputSignalHandlers() {
@@ -60,6 +132,26 @@ void installOutputSignalHandlers() {
     std::signal(SIGINT, removeTemporariesAndExit);
     std::signal(SIGTERM, removeTemporariesAndExit);
     std::signal(SIGHUP, removeTemporariesAndExit);
+}
+
+FifoReaderHold::FifoReaderHold(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (path.empty() || path == "-" || ::stat(path.c_str(), &info) != 0 || !S_ISFIFO(info.st_mode)) continue;
+        // Without a reader the open fails at once (ENXIO), and there is no one to tell.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) descriptors_.push_back(fd);
+    }
+}
+
+FifoReaderHold::~FifoReaderHold() {
+    for (int fd : descriptors_) ::close(fd);
+}
+
+bool isWrittenDirectly(const std::string& path) {
+    struct stat info {};
+    return path == "-" || descriptorNamed(path) >= 0 ||
+           (::stat(path.c_str(), &info) == 0 && writtenDirectly(info.st_mode));
 }
 
 bool sameExistingFile(const std::string& a, const std::string& b) {
@@ -75,13 +167,64 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         return;
     }
     displayName_ = "'" + path + "'";
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        fail(kExitOutput, "cannot write " + displayName_ + ": it is a folder");
+    const int descriptor = descriptorNamed(path);
+    if (descriptor >= 0) {
+        openDescriptor(descriptor);
+        return;
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (writtenDirectly(info.st_mode)) {
+            openDirect(path);
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) fail(kExitOutput, "cannot write " + displayName_ + ": it is " + kindName(info.st_mode));
+    } else if (errno != ENOENT) {
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    }
+    openTemporary(finalLinkTarget(path, displayName_));
+}
+
+void OutputFile::openDirect(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    // What was opened is checked, not what was looked at before it: a regular file put at the
+    // path in between must not be written over in place.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !writtenDirectly(opened.st_mode)) {
+        ::close(fd);
+        fail(kExitOutput, "cannot write " + displayName_ + ": it was replaced while it was opened");
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(error));
+    }
+}
+
+void OutputFile::openDescriptor(int descriptor) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) fail(kExitOutput, "cannot write " + displayName_ + ": it is a folder");
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int error = errno;
+        ::close(fd);
+        fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(error));
+    }
+}
+
+void OutputFile::openTemporary(const std::string& destination) {
+    destination_ = destination;
+    const std::size_t slash = destination.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : destination.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? destination : destination.substr(slash + 1);
     std::string pattern = folder + "." + base + ".ovhost-XXXXXX";
     const int fd = ::mkstemp(&pattern[0]);
     if (fd < 0) fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
@@ -99,8 +242,9 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
 }
 
 OutputFile::~OutputFile() {
-    if (isStandardOutput() || committed_) return;
+    if (isStandardOutput()) return;
     if (file_) std::fclose(file_);
+    if (temporaryPath_.empty() || committed_) return;
     ::unlink(temporaryPath_.c_str());
     releaseSlot(slot_);
 }
@@ -123,8 +267,15 @@ void OutputFile::close() {
 
 void OutputFile::commit() {
     close();
-    if (isStandardOutput() || committed_) return;
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+    if (temporaryPath_.empty() || committed_) return;
+    // Looked at again just before the rename, which would replace whatever kind of file is
+    // there by then, a folder excepted.
+    struct stat info {};
+    if (::lstat(destination_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        fail(kExitOutput, "cannot write " + displayName_ + ": it became " + kindName(info.st_mode) +
+                              " while it was written");
+    }
+    if (::rename(temporaryPath_.c_str(), destination_.c_str()) != 0) {
         fail(kExitOutput, "cannot write " + displayName_ + ": " + std::strerror(errno));
     }
     committed_ = true;
