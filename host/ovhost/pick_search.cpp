@@ -84,11 +84,12 @@ std::optional<PickedColour> PickSearch::find(const BalanceControls& range, std::
         // middle of the step; the module's pick of each guess is what counts.
         const double cb = u + 0.5;
         const double cr = v + 0.5;
-        for (int luma = 16; luma <= 235; luma += 16) {
+        for (int luma = 16; luma <= 235; ++luma) {
             const double y = 1.164 * (luma - 16);
             const int r0 = static_cast<int>(std::lround(y + 1.596 * cr));
             const int g0 = static_cast<int>(std::lround(y - 0.392 * cb - 0.813 * cr));
             const int b0 = static_cast<int>(std::lround(y + 2.017 * cb));
+            if (r0 < -1 || r0 > 256 || g0 < -1 || g0 > 256 || b0 < -1 || b0 > 256) continue;
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dg = -1; dg <= 1; ++dg) {
                     for (int db = -1; db <= 1; ++db) {

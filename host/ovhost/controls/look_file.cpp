@@ -68,6 +68,7 @@ bool startsWithColour(const std::string& text) {
 struct LineParts {
     std::string name;
     std::string value;
+    std::string uncommented;  // all that follows the "=", a "#" included
     bool hasEquals = false;
 };
 
@@ -82,6 +83,7 @@ bool splitLine(const std::string& line, LineParts& parts) {
     parts.hasEquals = true;
     parts.name = trimmed(line.substr(0, equals));
     std::string value = trimmed(line.substr(equals + 1));
+    parts.uncommented = value;
     const std::size_t from = startsWithColour(value) ? 7 : 0;
     const std::size_t comment = value.find('#', from);
     if (comment != std::string::npos) value = value.substr(0, comment);
@@ -230,6 +232,11 @@ std::vector<LookValue> parseLook(const std::string& text, const std::string& fil
         if (!parts.hasEquals) checker.refuse("expected \"Name = value\", not '" + trimmed(line) + "'");
         if (parts.name.empty()) checker.refuse("no parameter name before the '='");
         const int index = checker.resolve(parts.name);
+        if (parts.value.empty() && recordOf(index).type == ovfx::Color && !parts.uncommented.empty()) {
+            // "#12345" is no colour, so its "#" began a comment.
+            checker.refuse(catalogue.uniqueName(index) + " takes a colour #rrggbb (or R,G,B from 0 to 255), not '" +
+                           parts.uncommented + "'");
+        }
         if (parts.value.empty()) checker.refuse(catalogue.uniqueName(index) + " has no value after the '='");
         const auto earlier = lineOfIndex.find(index);
         if (earlier != lineOfIndex.end()) {
