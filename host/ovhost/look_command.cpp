@@ -33,8 +33,10 @@ int runLook(const RenderOptions& options, const std::string& modulePath) {
 
     PickSearch search(modulePath);
     const Frei0rForm form = frei0rFormOf(session.catalogue(), recordsOf(session),
-                                         [&](const BalanceControls& range, std::optional<std::int32_t> angle,
-                                             std::optional<double> magnitude) { return search.find(range, angle, magnitude); });
+                                         [&](const BalanceControls& range, const std::array<int, 3>& tryFirst,
+                                             std::optional<std::int32_t> angle, std::optional<double> magnitude) {
+                                             return search.find(range, tryFirst, angle, magnitude);
+                                         });
     const std::string lookText = lookFileTextOf(session);
     std::printf("%s", lookText.c_str());
     std::printf("# ffmpeg: -vf \"format=bgra,FILTER,format=...\" with FREI0R_PATH=build/native\n%s\n",

@@ -76,9 +76,14 @@ std::optional<PickedColour> PickSearch::pick(const BalanceControls& range, int r
     return picked;
 }
 
-std::optional<PickedColour> PickSearch::find(const BalanceControls& range, std::optional<std::int32_t> angle,
-                                             std::optional<double> magnitude) {
+std::optional<PickedColour> PickSearch::find(const BalanceControls& range, const std::array<int, 3>& tryFirst,
+                                             std::optional<std::int32_t> angle, std::optional<double> magnitude) {
     if (!angle && !magnitude) return std::nullopt;
+    auto gives = [&](const PickedColour& picked) {
+        return (!angle || picked.angle == *angle) && (!magnitude || picked.magnitude == *magnitude);
+    };
+    const std::optional<PickedColour> first = pick(range, tryFirst[0], tryFirst[1], tryFirst[2]);
+    if (gives(*first)) return first;
     for (const auto& [u, v] : candidateSteps(angle, magnitude)) {
         // A first guess at colours of that chroma, by the inverse of BT.601 in video range at the
         // middle of the step; the module's pick of each guess is what counts.
@@ -96,9 +101,7 @@ std::optional<PickedColour> PickSearch::find(const BalanceControls& range, std::
                         const int r = r0 + dr, g = g0 + dg, b = b0 + db;
                         if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) continue;
                         const std::optional<PickedColour> picked = pick(range, r, g, b);
-                        if ((!angle || picked->angle == *angle) && (!magnitude || picked->magnitude == *magnitude)) {
-                            return picked;
-                        }
+                        if (gives(*picked)) return picked;
                     }
                 }
             }

@@ -16,11 +16,11 @@ public:
     explicit PickSearch(std::string modulePath);
     ~PickSearch();
 
-    // A pick's result depends only on the colour's 8-bit chroma steps: the candidates are the
+    // `tryFirst` is tried before any other colour. A pick's result depends only on the colour's 8-bit chroma steps: the candidates are the
     // steps that lie at the wanted magnitude, or on the wanted angle's ray, each tried in
     // colours of several lightnesses; the module's own answer decides.
-    std::optional<PickedColour> find(const BalanceControls& range, std::optional<std::int32_t> angle,
-                                     std::optional<double> magnitude);
+    std::optional<PickedColour> find(const BalanceControls& range, const std::array<int, 3>& tryFirst,
+                                     std::optional<std::int32_t> angle, std::optional<double> magnitude);
 
 private:
     std::optional<PickedColour> pick(const BalanceControls& range, int r, int g, int b);

@@ -121,10 +121,13 @@ Frei0rForm frei0rFormOf(const ParamCatalogue& catalogue, const RecordOf& recordO
         const bool angleDirect = unitOf(angle).has_value();
         const bool magnitudeDirect = unitOf(magnitude).has_value();
         if (!angleDirect || !magnitudeDirect) {
+            const ovfx::ColorValue& colour = recordOf(route.colourIndex).u.color.value;
+            const std::array<int, 3> inForce{colour.red, colour.green, colour.blue};
             // A colour whose pick gives both leaves the fewest values to pass.
-            route.pick = findPick(controls, angle.u.angle.value, magnitude.u.slider.value);
+            route.pick = findPick(controls, inForce, angle.u.angle.value, magnitude.u.slider.value);
             if (!route.pick) {
-                route.pick = findPick(controls, angleDirect ? std::nullopt : std::optional<std::int32_t>(angle.u.angle.value),
+                route.pick = findPick(controls, inForce,
+                                      angleDirect ? std::nullopt : std::optional<std::int32_t>(angle.u.angle.value),
                                       magnitudeDirect ? std::nullopt : std::optional<double>(magnitude.u.slider.value));
             }
         }

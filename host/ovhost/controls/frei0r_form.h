@@ -33,8 +33,10 @@ struct PickedColour {
     std::int32_t angle = 0;
     double magnitude = 0.0;
 };
-using PickFinder = std::function<std::optional<PickedColour>(
-    const BalanceControls& range, std::optional<std::int32_t> angle, std::optional<double> magnitude)>;
+// `tryFirst` is the range's balance colour in force: the user's own pick, when it still holds.
+using PickFinder = std::function<std::optional<PickedColour>(const BalanceControls& range, const std::array<int, 3>& tryFirst,
+                                                             std::optional<std::int32_t> angle,
+                                                             std::optional<double> magnitude)>;
 
 struct Frei0rParameter {
     std::string name;
