@@ -261,7 +261,7 @@ def psnr_figures(reference, other):
 
 # The figures that the README states for the demo look on the demo's test chart, through
 # ffmpeg's lut3d in tetrahedral mode on 16-bit samples: (points, largest, mean, PSNR in dB).
-LUT_FIGURES = [(33, 10, 0.06, 58.0), (65, 6, 0.015, 64.9)]
+LUT_FIGURES = [(33, 10, 0.057, 58.0), (65, 6, 0.015, 64.9)]
 
 
 def group_luts():
