@@ -34,13 +34,18 @@ double pickDirection(std::int32_t angle) { return (540.0 - angle / 65536.0) * kP
 
 double angleOfSteps(int u, int v) { return 540.0 - std::atan2(static_cast<double>(v), u) * 180.0 / kPi; }
 
+// The module works the angle out in single precision, within a ten-thousandth of a degree of
+// the exact one; steps farther off the wanted angle than that cannot give it.
+bool nearAngle(int u, int v, std::int32_t angle) {
+    constexpr double kTolerance = 0.001;
+    return std::fabs(angleOfSteps(u, v) - angle / 65536.0) < kTolerance;
+}
+
 std::vector<std::pair<int, int>> candidateSteps(std::optional<std::int32_t> angle, std::optional<double> magnitude) {
     std::vector<std::pair<int, int>> steps;
     if (magnitude) {
         for (const auto& step : stepsAtMagnitude(*magnitude)) {
-            if (!angle || std::fabs(angleOfSteps(step.first, step.second) - *angle / 65536.0) < 0.01) {
-                steps.push_back(step);
-            }
+            if (!angle || nearAngle(step.first, step.second, *angle)) steps.push_back(step);
         }
         return steps;
     }
@@ -50,7 +55,7 @@ std::vector<std::pair<int, int>> candidateSteps(std::optional<std::int32_t> angl
         const int u = static_cast<int>(std::lround(k * std::cos(direction)));
         const int v = static_cast<int>(std::lround(k * std::sin(direction)));
         if (u < kChromaLow || u > kChromaHigh || v < kChromaLow || v > kChromaHigh) continue;
-        if (seen.insert({u, v}).second) steps.emplace_back(u, v);
+        if (nearAngle(u, v, *angle) && seen.insert({u, v}).second) steps.emplace_back(u, v);
     }
     return steps;
 }
