@@ -244,7 +244,10 @@ def read_cube(name):
 
 
 def ociochecklut():
-    return os.environ.get("OCIOCHECKLUT") or shutil.which("ociochecklut") or "ociochecklut"
+    given = os.environ.get("OCIOCHECKLUT", "")
+    found = given if given and not given.endswith("NOTFOUND") else shutil.which("ociochecklut")
+    check(found, "ociochecklut not found: install Debian's opencolorio-tools (scripts/setup.sh does)")
+    return found
 
 
 def psnr_figures(reference, other):
