@@ -12,6 +12,7 @@ packages=(
   python3 python3-pefile
   ffmpeg
   frei0r-plugins-dev libpng-dev
+  opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
 )
 

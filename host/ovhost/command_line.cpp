@@ -1,6 +1,7 @@
 #include "host/ovhost/command_line.h"
 
 #include "host/ovhost/controls/colour_text.h"
+#include "host/ovhost/controls/look_file.h"
 #include "host/ovhost/controls/number_text.h"
 #include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/engine/job_count.h"
@@ -100,6 +101,13 @@ bool takeControlChange(const std::string& arg, Arguments& args, std::vector<Para
         action.target = oneOf(args.valueOf("--preview"), kPreviewNames, "--preview");
         action.option = "--preview " + action.target;
         actions.push_back(action);
+    } else if (arg == "--look") {
+        ParamAction action;
+        action.kind = ParamAction::Look;
+        action.target = args.valueOf("--look");
+        action.value = readLookFile(action.target);
+        action.option = "--look " + action.target;
+        actions.push_back(action);
     } else {
         return false;
     }
@@ -138,12 +146,32 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
     return true;
 }
 
+// --save-look and lut's --size, each taken with its value; false for any other argument.
+bool takeLookOption(const std::string& arg, Arguments& args, Invocation& invocation) {
+    if (arg == "--save-look") {
+        invocation.render.saveLookPath = args.valueOf("--save-look");
+    } else if (arg == "--size") {
+        const std::string text = args.valueOf("--size");
+        long long size = 0;
+        if (!parseInteger(text, kMinLutSize, kMaxLutSize, size)) {
+            fail(kExitUsage, "--size " + text + ": expected a whole number of grid points from " +
+                                 std::to_string(kMinLutSize) + " to " + std::to_string(kMaxLutSize));
+        }
+        invocation.lutSize = static_cast<int>(size);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Invocation::Command commandNamed(const std::string& name) {
     if (name == "params") return Invocation::Params;
     if (name == "render") return Invocation::Render;
     if (name == "demo") return Invocation::Demo;
     if (name == "guide-pictures") return Invocation::GuidePictures;
-    fail(kExitUsage, "unknown command '" + name + "': expected params, render, demo or guide-pictures");
+    if (name == "look") return Invocation::Look;
+    if (name == "lut") return Invocation::Lut;
+    fail(kExitUsage, "unknown command '" + name + "': expected params, render, demo, look, lut or guide-pictures");
 }
 
 // The arguments that are not options, after the command: a render's input and output, the
@@ -156,6 +184,9 @@ void takeOperands(const std::vector<std::string>& positional, Invocation& invoca
     } else if (invocation.command == Invocation::GuidePictures) {
         if (positional.size() != 1) fail(kExitUsage, "guide-pictures needs a folder: ovhost guide-pictures DIR");
         invocation.guideFolder = positional[0];
+    } else if (invocation.command == Invocation::Lut) {
+        if (positional.size() != 1) fail(kExitUsage, "lut needs one output: ovhost lut OUT.cube|OUT.clf");
+        invocation.lutPath = positional[0];
     } else if (!positional.empty()) {
         fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
     }
@@ -188,9 +219,21 @@ const char* usageText() {
            "      --quiet                   no summary line\n"
            "      --jobs N                  frames rendered at once, each by its own effect instance on\n"
            "                                its own thread (default: the number of cores); written in order\n"
-           "      Changes are applied in the order given.\n"
+           "      --look FILE.look          load a look: every angle and slider it does not name returns\n"
+           "                                to its default, then its lines apply in their order\n"
+           "      --save-look FILE.look     write the look in force after every change (a pick as the\n"
+           "                                angle and magnitude it chose)\n"
+           "      Changes are applied in the order given; each pick's angle and magnitude are reported on\n"
+           "      standard error (not with --quiet).\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"
            "      renders the built-in test chart (default folder: demo-output)\n"
+           "  ovhost [--module PATH] look [look options]\n"
+           "      the look that the changes give, as a .look file, as the frei0r parameter string for\n"
+           "      ffmpeg and as the property list for melt\n"
+           "  ovhost [--module PATH] lut OUT.cube|OUT.clf [--size N] [look options]\n"
+           "      the look as a 3D LUT of N x N x N points (2 to 129, default 65) over RGB 0..1,\n"
+           "      each computed by the module; .cube or Common LUT Format (.clf) by OUT's name\n"
+           "  look options: --set, --pick (a colour: R,G,B), --reset, --look, --save-look, --quiet\n"
            "  ovhost [--module PATH] guide-pictures DIR\n"
            "      draws the pictures of the user's guide (docs/guide.md) into DIR\n"
            "exit codes: 0 done, 2 bad command line, 3 bad input, 4 output not written,\n"
@@ -210,7 +253,8 @@ Invocation parseCommandLine(int argc, char** argv) {
             return invocation;
         } else if (arg == "--module") {
             invocation.modulePath = args.valueOf("--module");
-        } else if (takeControlChange(arg, args, render.actions) || takeRenderOption(arg, args, render)) {
+        } else if (takeControlChange(arg, args, render.actions) || takeRenderOption(arg, args, render) ||
+                   takeLookOption(arg, args, invocation)) {
             // taken, with its value
         } else if (arg == "--out") {
             invocation.demoFolder = args.valueOf("--out");
@@ -223,7 +267,7 @@ Invocation parseCommandLine(int argc, char** argv) {
             positional.push_back(arg);
         }
     }
-    if (!commandSeen) fail(kExitUsage, "no command given: expected params, render, demo or guide-pictures (ovhost --help)");
+    if (!commandSeen) fail(kExitUsage, "no command given: expected params, render, demo, look, lut or guide-pictures (ovhost --help)");
     takeOperands(positional, invocation);
     return invocation;
 }

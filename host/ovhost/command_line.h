@@ -5,6 +5,10 @@
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
 //          [--stats FILE.json] [--hash] [--quiet] [--jobs N]
 //   ovhost [--module PATH] demo [--out DIR]
+//   ovhost [--module PATH] look [look options]
+//   ovhost [--module PATH] lut OUT.cube|OUT.clf [--size N] [look options]
+// Look options: the changes (--set, --pick, --reset, --preview, --look FILE) and
+// --save-look FILE; render takes them too.
 //   ovhost [--module PATH] guide-pictures DIR
 #pragma once
 
@@ -17,10 +21,10 @@ namespace ovhost {
 
 // One change of the effect's controls, applied in command-line order.
 struct ParamAction {
-    enum Kind { Set, PickColour, PickArea, Reset, Preview };
+    enum Kind { Set, PickColour, PickArea, Reset, Preview, Look };
     Kind kind = Set;
-    std::string target;  // Set: the parameter name; else grey/white/black, a range or a preview
-    std::string value;   // Set: the value text
+    std::string target;  // Set: the parameter name; Look: the file; else grey/white/black, a range or a preview
+    std::string value;   // Set: the value text; Look: the file's text, read once for every instance
     int numbers[4] = {};  // PickColour: R, G, B; PickArea: X, Y, W, H
     std::string option;  // the option as written, for messages
 };
@@ -36,14 +40,22 @@ struct RenderOptions {
     bool hash = false;
     bool quiet = false;
     int jobs = 0;  // frames rendered at once, 1..kMaxJobs; 0: defaultJobCount()
+    std::string saveLookPath;  // --save-look: the look in force after every change
 };
 
+// The grid of `ovhost lut`: kMinLutSize to kMaxLutSize points on each axis.
+inline constexpr int kMinLutSize = 2;
+inline constexpr int kMaxLutSize = 129;
+inline constexpr int kDefaultLutSize = 65;
+
 struct Invocation {
-    enum Command { Help, Params, Render, Demo, GuidePictures };
+    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures };
     Command command = Help;
     std::string modulePath;  // empty: the default module
     RenderOptions render;
     std::string demoFolder = "demo-output";
+    std::string lutPath;  // lut: OUT
+    int lutSize = kDefaultLutSize;
     std::string guideFolder;  // guide-pictures: where the pictures go
 };
 

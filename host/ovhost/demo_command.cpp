@@ -3,9 +3,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/ovhost/command_line.h"
 #include "host/ovhost/demo_look.h"
+#include "host/ovhost/engine/lut_grid.h"
 #include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/look_actions.h"
+#include "host/ovhost/media/lut_writer.h"
+#include "host/ovhost/media/output_file.h"
 #include "host/ovhost/media/picture_folder.h"
+#include "host/ovhost/media/png_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/param_actions.h"
 #include "host/ovhost/reports/contact_sheet.h"
@@ -52,6 +58,13 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     const std::vector<std::string> lookLines = applyDemoLook(session);
     const Frame corrected = render(session, chart);
     const Frame sceneCorrected = render(session, scene);
+    // The look as a file and baked, before any preview is switched on.
+    Lut3d lut;
+    lut.size = kDefaultLutSize;
+    lut.title = "Three-Way Color Corrector: ovhost demo look";
+    lut.notes = ovhost::lookLines(session.catalogue(), recordsOf(session));
+    lut.rgb = bakeLutGrid(session, lut.size);
+    const std::string lookText = lookFileTextOf(session);
 
     std::vector<Frame> previews;
     for (const Preview& preview : kPreviews) {
@@ -71,6 +84,14 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     written.emplace_back(writer.write("histogram.png", plot), "input luma histogram, tonal-range limits marked");
     written.emplace_back(writer.write("scene.png", sceneOriginal), "a photographic-style scene: skin, sky, foliage");
     written.emplace_back(writer.write("scene-corrected.png", sceneCorrected), "the scene with the same look");
+    written.emplace_back(folder + "/demo.look", "the look as a file: ovhost render --look demo-output/demo.look");
+    writeTextFile(lookText, written.back().first);
+    written.emplace_back(folder + "/demo.cube", "the look baked into a 65-point 3D LUT (ffmpeg lut3d, OpenColorIO)");
+    {
+        OutputFile cube(written.back().first);
+        writeLut(lut, LutFormat::Cube, cube.file(), cube.displayName());
+        cube.commit();
+    }
 
     std::vector<SheetTile> tiles;
     tiles.push_back({&original, "Original", {}});

@@ -8,6 +8,8 @@
 #include "host/ovhost/demo_command.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/guide_pictures_command.h"
+#include "host/ovhost/look_command.h"
+#include "host/ovhost/lut_command.h"
 #include "host/ovhost/media/output_file.h"
 #include "host/ovhost/ovhost_error.h"
 #include "host/ovhost/params_command.h"
@@ -28,6 +30,8 @@ int run(int argc, char** argv) {
         }
         case Invocation::Render: return runRender(invocation.render, modulePath);
         case Invocation::Demo: return runDemo(invocation.demoFolder, modulePath);
+        case Invocation::Look: return runLook(invocation.render, modulePath);
+        case Invocation::Lut: return runLut(invocation, modulePath);
         case Invocation::GuidePictures: return runGuidePictures(invocation.guideFolder, modulePath);
     }
     return kExitUsage;

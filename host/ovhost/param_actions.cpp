@@ -10,6 +10,7 @@
 #include "host/ovhost/controls/number_text.h"
 #include "host/ovhost/controls/text_matching.h"
 #include "host/ovhost/controls/value_units.h"
+#include "host/ovhost/look_actions.h"
 #include "host/ovhost/ovhost_error.h"
 
 namespace ovhost {
@@ -127,7 +128,8 @@ void setParamFromText(ModuleSession& session, int index, const std::string& text
     notify(session, index);
 }
 
-void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame) {
+void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame,
+                      std::vector<std::string>* pickReports) {
     const ParamCatalogue& catalogue = session.catalogue();
     switch (action.kind) {
         case ParamAction::Set:
@@ -137,6 +139,7 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             const int index = balanceColourIndex(session, action.target);
             refuseIfDisabled(session, index, action.option);
             setColour(session, index, action.numbers[0], action.numbers[1], action.numbers[2]);
+            if (pickReports) pickReports->push_back(pickReport(session, action));
             return;
         }
         case ParamAction::PickArea: {
@@ -151,6 +154,7 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             }
             const std::array<int, 3> colour = meanAreaColour(*firstFrame, x, y, w, h);
             setColour(session, index, colour[0], colour[1], colour[2]);
+            if (pickReports) pickReports->push_back(pickReport(session, action));
             return;
         }
         case ParamAction::Reset: {
@@ -168,6 +172,7 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             setParamFromText(session, catalogue.resolve(name), "on", action.option);
             return;
         }
+        case ParamAction::Look: applyLook(session, action); return;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/ovhost/command_line.h"
 #include "host/ovhost/engine/module_session.h"
@@ -13,8 +14,10 @@ namespace ovhost {
 
 // `firstFrame` is the unprocessed first input frame, for --pick …@X,Y,W,H; null if there is none.
 // Throws a usage error for an unknown name, a value that is not a number or lies outside the
-// control's valid range, or a control that a preview has disabled.
-void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame);
+// control's valid range, or a control that a preview has disabled. A pick adds to `pickReports`,
+// when given, the angle and magnitude that the module chose.
+void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame,
+                      std::vector<std::string>* pickReports = nullptr);
 
 // Sets parameter `index` from text as its control would take it, then sends ParamChanged if
 // the parameter is supervised.

@@ -15,6 +15,7 @@
 #include "host/ovhost/engine/job_count.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/engine/render_pool.h"
+#include "host/ovhost/look_actions.h"
 #include "host/ovhost/media/input_stream.h"
 #include "host/ovhost/media/output_file.h"
 #include "host/ovhost/media/png_file.h"
@@ -317,6 +318,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     refuseSameFile(options.input, options.output, "the output");
     refuseSameFile(options.input, options.histogramPath, "the histogram file");
     refuseSameFile(options.input, options.statsPath, "the stats file");
+    refuseSameFile(options.input, options.saveLookPath, "the look file");
     const bool containerOfInput = outputTakesInputContainer(options.output);
     Container outputContainer = containerOfInput ? Container::Png : containerOfName(options.output);
 
@@ -331,7 +333,14 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     const Frame& firstFrame = next.picture;  // until it is submitted
     const int width = firstFrame.width;
     const int height = firstFrame.height;
-    for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &firstFrame);
+    std::vector<std::string> pickReports;
+    for (const ParamAction& action : options.actions) {
+        applyParamAction(*sessions.front(), action, &firstFrame, &pickReports);
+    }
+    if (!options.quiet) {
+        for (const std::string& report : pickReports) std::fprintf(stderr, "ovhost: %s\n", report.c_str());
+    }
+    const std::string lookText = options.saveLookPath.empty() ? std::string() : lookFileTextOf(*sessions.front());
 
     const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
     RenderOutputs outputs(options, outputContainer, source, width, height, buffers);
@@ -365,6 +374,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     }
     progress.finish();
     outputs.commit();
+    if (!options.saveLookPath.empty()) writeTextFile(lookText, options.saveLookPath);
 
     if (!options.quiet) {
         printSummary(frameNumber, width, height, recipe, progress.secondsElapsed(), input.displayName(),

@@ -47,7 +47,8 @@ def group_commands():
         result = ovhost_ok("demo", "--out", folder)
         names = ["chart.png", "corrected.png", "preview-tonal-ranges.png", "preview-impact-highlights.png",
                  "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "scene.png",
-                 "scene-corrected.png", "contact-sheet.png"]
+                 "scene-corrected.png", "contact-sheet.png",
+                 "demo.look", "demo.cube"]
         check(sorted(os.listdir(folder)) == sorted(names), "files %r" % os.listdir(folder))
         check(("contact sheet: %s/contact-sheet.png" % folder) in result.stdout.decode(), "path not printed")
         chart, corrected = media.read_png(os.path.join(folder, "chart.png")), \

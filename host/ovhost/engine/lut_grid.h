@@ -1,0 +1,20 @@
+// The correction at the points of a 3D grid over RGB 0..1, computed by the module itself: each
+// slab of the grid (one blue level) is a frame in the float RGB format "BGra" through the
+// module's Render, so the table is the effect's own output at every grid point. The effect
+// is a function of each pixel's own value, so a frame of grid points gives each point as a
+// frame of that colour alone would.
+#pragma once
+
+#include <vector>
+
+#include "host/ovhost/engine/module_session.h"
+
+namespace ovhost {
+
+// The grid coordinate of point i of `size`: i / (size - 1) in single precision.
+float lutGridValue(int i, int size);
+
+// size^3 output colours, R, G, B each, red varying fastest, then green, then blue.
+std::vector<float> bakeLutGrid(ModuleSession& session, int size);
+
+}  // namespace ovhost

@@ -1,0 +1,352 @@
+#!/usr/bin/python3
+"""End-to-end tests of looks: look files saved and loaded, the look in the frei0r filter's
+terms, and the look baked into 3D LUTs, each checked against the module's own output.
+
+usage: looks_test.py GROUP --ovhost PATH --work DIR
+Groups: look_files, bad_looks, frei0r_form, luts.
+The frei0r_form group runs ffmpeg with the native frei0r filter from FREI0R_PATH; the luts
+group runs OpenColorIO's ociochecklut (OCIOCHECKLUT, else from PATH) and ffmpeg's lut3d.
+Each case that fails is named in the output; the last line reads "N passed, M failed".
+"""
+
+import math
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import end_to_end as e2e  # noqa: E402
+import media  # noqa: E402
+from end_to_end import check, ovhost, ovhost_ok, path, run_case, varied_rgb, video_range_y4m  # noqa: E402
+
+# A look of every kind of change: values typed, a range's pick undone by its reset, two picks
+# that stay (one of them beyond the magnitude slider's 100 %), negative and fractional angles.
+GRADE = ["--set", "Highlights Hue Angle=30", "--pick", "white=250,240,225", "--reset", "highlights",
+         "--pick", "grey=204,128,77", "--pick", "black=0,0,255", "--set", "Shadows Balance Gain=55.5",
+         "--set", "Midtones Saturation=133.3", "--set", "Midtones Hue Angle=-17.25",
+         "--set", "Highlights Balance Magnitude=12.5"]
+
+
+def picture():
+    name = path("picture.png")
+    if not os.path.exists(name):
+        media.write_png(name, 48, 32, 3, 8, varied_rgb(48, 32, 3, 8))
+    return name
+
+
+def hashes(*args):
+    out = path("hashed.png")
+    lines = ovhost_ok("render", picture(), out, "--hash", "--quiet", *args).stdout.decode().split()
+    return lines
+
+
+def write_file(name, data):
+    with open(path(name), "wb") as f:
+        f.write(data.encode() if isinstance(data, str) else data)
+    return path(name)
+
+
+def look_sections(stdout):
+    """The three forms that `ovhost look` prints: the .look text, the ffmpeg filter, the melt filter."""
+    lines = stdout.decode().splitlines()
+    ffmpeg_at = next(i for i, line in enumerate(lines) if line.startswith("# ffmpeg"))
+    melt_at = next(i for i, line in enumerate(lines) if line.startswith("# melt"))
+    return "\n".join(lines[:ffmpeg_at]) + "\n", lines[ffmpeg_at + 1], lines[melt_at + 1]
+
+
+# ---------------------------------------------------------------- look files
+
+def group_look_files():
+    def round_trip():
+        saved = path("grade.look")
+        original = hashes(*GRADE, "--save-look", saved)
+        text = open(saved, encoding="utf-8").read()
+        check("Balance = " not in text and "Set " not in text, "a pick saved as a colour:\n" + text)
+        check("Highlights Hue Angle" not in text, "the reset range kept its values:\n" + text)
+        check("Highlights Balance Magnitude = 12.5 %" in text, "a value after the reset is missing:\n" + text)
+        check(hashes("--look", saved) == original, "the loaded look renders differently:\n" + text)
+        # A look replaces the grade: changes before it do not survive.
+        check(hashes("--set", "Shadows Saturation=10", "--look", saved) == original, "an earlier change survived")
+        # Saved again from the loaded look, it is the same file.
+        again = path("again.look")
+        ovhost_ok("render", picture(), path("again.png"), "--quiet", "--look", saved, "--save-look", again)
+        check(open(again, encoding="utf-8").read() == text, "saving the loaded look changed it")
+    run_case("look files: --save-look then --look gives the same --hash, with picks and a reset", round_trip)
+
+    def every_instance():
+        clip = video_range_y4m("clip.y4m", 16, 8, 8, 5)
+        saved = path("clip.look")
+        ovhost_ok("look", "--quiet", *GRADE, "--save-look", saved)
+        reference = ovhost_ok("render", clip, path("r.y4m"), "--hash", "--quiet", "--jobs", "1",
+                              *GRADE).stdout.decode()
+        loaded = ovhost_ok("render", clip, path("l.y4m"), "--hash", "--quiet", "--jobs", "3",
+                           "--look", saved).stdout.decode()
+        check(loaded == reference, "%s\n!=\n%s" % (loaded, reference))
+    run_case("look files: a look loads into every instance of a clip rendered on three jobs", every_instance)
+
+    def hand_written():
+        # Comments, blank lines, CRLF, a byte-order mark, any case, units or none, a colour with a
+        # comment after it: the colour line is a pick.
+        text = ("\ufeff# my grade \u2014 warm\r\n\r\n"
+                "  midtones saturation = 133.3   # a little richer\r\n"
+                "Set Grey Balance = #cc804d  # the wall\r\n"
+                "Shadows Balance Gain=55.5%\r\n")
+        typed = hashes("--set", "Midtones Saturation=133.3", "--pick", "grey=204,128,77",
+                       "--set", "Shadows Balance Gain=55.5")
+        check(hashes("--look", write_file("hand.look", text)) == typed, "the hand-written look differs")
+    run_case("look files: comments, CRLF, a BOM and a colour line read as typed changes and a pick", hand_written)
+
+    def saved_text():
+        result = ovhost_ok("look", "--set", "Midtones Saturation=140", "--set", "Shadows Balance Angle=60.5",
+                           "--set", "Midtones Balance Gain=20", "--pick", "grey=204,128,77")
+        look, _, _ = look_sections(result.stdout)
+        lines = [line for line in look.splitlines() if not line.startswith("#")]
+        # Parameter order, units, defaults left out, the pick as the angle and magnitude it chose.
+        check(lines == ["Midtones Balance Magnitude = 49.51767349243164 %", "Midtones Balance Angle = 406.6366 deg",
+                        "Midtones Saturation = 140 %", "Shadows Balance Angle = 60.5 deg"], "lines %r" % lines)
+        report = result.stderr.decode().splitlines()
+        check(report == ["ovhost: --pick grey=204,128,77: Midtones Balance Angle = 406.6366 deg, "
+                         "Midtones Balance Magnitude = 49.51767349243164 %"], "pick report %r" % report)
+    run_case("look files: only changed values, in parameter order, a pick reported as angle and magnitude",
+             saved_text)
+
+
+# ---------------------------------------------------------------- bad look files
+
+BAD_LOOKS = [
+    # (case, file text, exit code, message part)
+    ("unknown name", "Midtones Saturation = 120\nMidtones Saturaton = 120 %\n", 3,
+     "bad.look:2: unknown parameter 'Midtones Saturaton'; did you mean 'Midtones Saturation'?"),
+    ("not a number", "Midtones Saturation = lots\n", 3, "bad.look:1: Midtones Saturation: 'lots' is not a number"),
+    ("wrong unit on an angle", "Midtones Hue Angle = 20 %\n", 3,
+     "bad.look:1: Midtones Hue Angle: '20 %' has the unit '%'; angles are in degrees (deg)"),
+    ("wrong unit on a slider", "Midtones Saturation = 20 deg\n", 3,
+     "bad.look:1: Midtones Saturation: '20 deg' has the unit 'deg'; sliders are in percent (%)"),
+    ("outside the slider", "# ok\nMidtones Saturation = 250 %\n", 3,
+     "bad.look:2: Midtones Saturation must lie in 0 to 200 %, not 250 %"),
+    ("magnitude beyond any pick", "Shadows Balance Magnitude = 190\n", 3,
+     "bad.look:1: Shadows Balance Magnitude must lie in 0 to 181.019 %, not 190"),
+    ("name given twice", "Midtones Saturation = 120\nShadows Saturation = 90\nmidtones saturation = 130\n", 3,
+     "bad.look:3: 'Midtones Saturation' is already set on line 1"),
+    ("no equals sign", "Midtones Saturation 120\n", 3, "bad.look:1: expected \"Name = value\""),
+    ("no value", "Midtones Saturation =   # later\n", 3, "bad.look:1: Midtones Saturation has no value after the '='"),
+    ("bad colour", "Set Grey Balance = #12345\n", 3, "bad.look:1: Set Grey Balance takes a colour #rrggbb"),
+    ("a preview", "Preview Tonal Ranges = on\n", 3,
+     "bad.look:1: 'Preview Tonal Ranges' is a preview, not part of a look"),
+    ("a button", "Reset Midtones = on\n", 3, "bad.look:1: 'Reset Midtones' is a button, not a value"),
+    ("not UTF-8", b"Midtones Saturation = 120 # caf\xe9\n", 3, "bad.look: not a look file: not UTF-8 text"),
+]
+
+
+def group_bad_looks():
+    def refused(args, code, message, name):
+        result = ovhost(*args)
+        lines = result.stderr.decode().splitlines()
+        check(result.returncode == code, "exit %d, expected %d: %r" % (result.returncode, code, lines))
+        check(len(lines) == 1 and message in lines[0], "stderr %r lacks %r" % (lines, message))
+        check(result.stdout == b"", "printed %r" % result.stdout[:200])
+
+    for name, text, code, message in BAD_LOOKS:
+        def body(text=text, code=code, message=message, name=name):
+            bad = write_file("bad.look", text)
+            out = path("never.png")
+            # The good lines before the bad one change nothing: nothing is rendered or saved.
+            refused(["render", picture(), out, "--look", bad, "--save-look", path("never.look")], code, message, name)
+            check(not os.path.exists(out) and not os.path.exists(path("never.look")), "an output was written")
+            refused(["look", "--look", bad], code, message, name)
+        run_case("bad look: " + name, body)
+
+    def refusals_of_commands():
+        good = write_file("good.look", "Midtones Saturation = 120\n")
+        cases = [
+            (["render", picture(), path("never.png"), "--look", path("missing.look")], 3,
+             "cannot read the look file '%s'" % path("missing.look")),
+            (["render", picture(), path("never.png"), "--preview", "tonal", "--look", good], 2,
+             "--look %s: 'Midtones Hue Angle' is disabled while a preview is on" % good),
+            (["look", "--preview", "midtones"], 2, "look: 'Midtones/Preview Impact Area' is on"),
+            (["look", "--pick", "grey@0,0,4,4"], 2, "look has no input frame to pick from"),
+            (["render", picture(), path("never.png"), "--look"], 2, "--look needs a value"),
+        ]
+        for args, code, message in cases:
+            refused(args, code, message, args)
+            check(not os.path.exists(path("never.png")), "an output was written")
+    run_case("bad look: missing file, a look under a preview, a preview or an area pick in `look`",
+             refusals_of_commands)
+
+
+# ---------------------------------------------------------------- the frei0r filter in ffmpeg
+
+FREI0R_LOOKS = [
+    # (case, look options): each look's ffmpeg filter must give ovhost's bytes.
+    ("typed values", ["--set", "Midtones Saturation=133.3", "--set", "Highlights Balance Gain=37.5",
+                      "--set", "Shadows Hue Angle=20", "--set", "Midtones Balance Angle=123.456",
+                      "--set", "Highlights Balance Magnitude=61.8"]),
+    ("picks, one beyond 100 %", ["--pick", "grey=204,128,77", "--pick", "black=0,0,255",
+                                 "--set", "Midtones Balance Magnitude=30"]),
+    # Negative angles are not on the filter's 0..1 scale: the grade without its one.
+    ("the test grade", [a for i, a in enumerate(GRADE) if "-17.25" not in GRADE[min(i + 1, len(GRADE) - 1)] and
+                        "-17.25" not in a]),
+]
+
+
+def group_frei0r_form():
+    plugin = os.path.join(os.environ.get("FREI0R_PATH", ""), "ovfx_three_way.so")
+
+    def compare(options, saved=None):
+        check(os.path.exists(plugin), "no frei0r filter at %s: build the native preset first" % plugin)
+        source = picture()
+        ovhost_ok("render", source, path("ovhost.png"), "--quiet", *options)
+        if saved:
+            # From a saved look the colours of the picks are gone: ovhost finds colours that give them.
+            ovhost_ok("look", "--quiet", *options, "--save-look", saved)
+            options = ["--look", saved]
+        result = ovhost_ok("look", *options)
+        check(b"not exact" not in result.stderr, result.stderr.decode())
+        _, ffmpeg_filter, _ = look_sections(result.stdout)
+        run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, "-vf",
+                              "format=bgra,%s,format=rgb24" % ffmpeg_filter, path("ffmpeg.png")],
+                             capture_output=True)
+        check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
+        ours, theirs = media.read_png(path("ovhost.png")), media.read_png(path("ffmpeg.png"))
+        check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
+        differ = sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
+        check(differ == 0, "%d samples differ with %s" % (differ, ffmpeg_filter))
+
+    for name, options in FREI0R_LOOKS:
+        run_case("frei0r form: %s: ffmpeg's frei0r gives ovhost's bytes" % name,
+                 lambda options=options: compare(options))
+        run_case("frei0r form: %s, from a saved look: ffmpeg's frei0r gives ovhost's bytes" % name,
+                 lambda options=options: compare(options, saved=path("frei0r.look")))
+
+    def melt_names():
+        _, _, melt = look_sections(ovhost_ok("look", "--set", "Midtones Saturation=150",
+                                             "--pick", "grey=204,128,77").stdout)
+        check(melt.startswith("frei0r.ovfx_three_way \"Set Grey Balance=#") and
+              melt.endswith(" \"Midtones Saturation=0.75\""), melt)
+    run_case("frei0r form: melt gets the values that are not defaults, by name", melt_names)
+
+
+# ---------------------------------------------------------------- LUTs
+
+def read_cube(name):
+    size, rows = None, []
+    for line in open(name):
+        words = line.split()
+        if not words or words[0].startswith("#") or words[0] in ("TITLE", "DOMAIN_MIN", "DOMAIN_MAX"):
+            continue
+        if words[0] == "LUT_3D_SIZE":
+            size = int(words[1])
+        else:
+            rows.append([float(w) for w in words])
+    check(size is not None and len(rows) == size ** 3, "a cube of %r points with %d rows" % (size, len(rows)))
+    return size, rows
+
+
+def ociochecklut():
+    given = os.environ.get("OCIOCHECKLUT", "")
+    found = given if given and not given.endswith("NOTFOUND") else shutil.which("ociochecklut")
+    check(found, "ociochecklut not found: install Debian's opencolorio-tools (scripts/setup.sh does)")
+    return found
+
+
+def psnr_figures(reference, other):
+    """Largest and mean difference in 8-bit codes and PSNR, of two pictures' samples (16-bit
+    samples rounded to 8 bits first)."""
+    def codes(picture):
+        return picture[4] if picture[3] == 8 else [(v * 255 + 32767) // 65535 for v in picture[4]]
+    a, b = codes(reference), codes(other)
+    differences = [abs(x - y) for x, y in zip(a, b)]
+    mse = sum(d * d for d in differences) / len(differences)
+    return max(differences), sum(differences) / len(differences), \
+        10 * math.log10(255.0 * 255.0 / mse) if mse else float("inf")
+
+
+# The figures that the README states for the demo look on the demo's test chart, through
+# ffmpeg's lut3d in tetrahedral mode on 16-bit samples: (points, largest, mean, PSNR in dB).
+LUT_FIGURES = [(33, 10, 0.057, 58.0), (65, 6, 0.015, 64.9)]
+
+
+def group_luts():
+    def grid_points():
+        ovhost_ok("lut", path("grade.cube"), "--size", "18", *GRADE, "--quiet")
+        ovhost_ok("lut", path("grade.clf"), "--size", "18", *GRADE, "--quiet")
+        size, rows = read_cube(path("grade.cube"))
+        # Grid points of 18 lie on 16-bit codes (i/17 = 3855 i/65535): the module's own render of
+        # those colours in 16 bits is an independent reading of the same values.
+        points = [(0, 0, 0), (17, 17, 17), (17, 0, 0), (0, 17, 0), (0, 0, 17), (3, 9, 14), (12, 5, 1), (8, 8, 8)]
+        pixels = []
+        for r, g, b in points:
+            pixels += [3855 * r, 3855 * g, 3855 * b]
+        media.write_png(path("points.png"), len(points), 1, 3, 16, pixels)
+        ovhost_ok("render", path("points.png"), path("points-out.png"), "--quiet", *GRADE)
+        rendered = media.read_png(path("points-out.png"))[4]
+        for i, (r, g, b) in enumerate(points):
+            entry = rows[r + size * g + size * size * b]
+            for c in range(3):
+                expected = min(max(entry[c], 0.0), 1.0)
+                check(abs(rendered[3 * i + c] / 65535.0 - expected) <= 1.5 / 65535,
+                      "point %r channel %d: table %r, module %r" % ((r, g, b), c, entry, rendered[3 * i:3 * i + 3]))
+            for table in ("grade.cube", "grade.clf"):
+                run = subprocess.run([ociochecklut(), path(table), "%.9g" % (r / 17.0), "%.9g" % (g / 17.0),
+                                      "%.9g" % (b / 17.0)], capture_output=True)
+                check(run.returncode == 0, "%s: %s" % (table, (run.stdout + run.stderr).decode().strip()))
+                values = [float(v) for v in run.stdout.split()[:3]]
+                check(all(abs(v - e) <= 1e-6 for v, e in zip(values, entry)),
+                      "%s at %r: ociochecklut %r, module %r" % (table, (r, g, b), values, entry))
+    run_case("luts: ociochecklut reads the .cube and the .clf and gives the module's values at grid points",
+             grid_points)
+
+    def lut3d_figures():
+        folder = path("demo")
+        shutil.rmtree(folder, ignore_errors=True)
+        ovhost_ok("demo", "--out", folder)
+        chart = os.path.join(folder, "chart.png")
+        look = os.path.join(folder, "demo.look")
+        ovhost_ok("render", chart, path("direct.png"), "--quiet", "--look", look)
+        width, height, channels, _, samples = media.read_png(chart)
+        media.write_png(path("chart16.png"), width, height, channels, 16, [v * 257 for v in samples])
+        direct = media.read_png(path("direct.png"))
+        for points, largest, mean, psnr in LUT_FIGURES:
+            cube = os.path.join(folder, "demo.cube") if points == 65 else path("demo-%d.cube" % points)
+            if points != 65:
+                ovhost_ok("lut", cube, "--size", str(points), "--look", look, "--quiet")
+            run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", path("chart16.png"), "-vf",
+                                  "lut3d=file=%s:interp=tetrahedral" % cube, "-pix_fmt", "rgb48be",
+                                  path("lut.png")], capture_output=True)
+            check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
+            got = psnr_figures(direct, media.read_png(path("lut.png")))
+            check(got[0] <= largest and got[1] <= mean and got[2] >= psnr,
+                  "%d points: largest %d, mean %.4f, PSNR %.2f dB; the README states %d, %.3f, %.1f dB"
+                  % ((points,) + got + (largest, mean, psnr)))
+    run_case("luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as the README states", lut3d_figures)
+
+    def refusals():
+        cases = [
+            (["lut", path("x.cube"), "--preview", "tonal"], 2,
+             "lut: 'Preview Tonal Ranges' is on: a preview is a view of the ranges, not part of a look, "
+             "and cannot be baked"),
+            (["lut", path("x.cube"), "--size", "130"], 2, "--size 130: expected a whole number of grid points from 2 to 129"),
+            (["lut", path("x.cube"), "--size", "1"], 2, "--size 1: expected a whole number of grid points from 2 to 129"),
+            (["lut", path("x.3dl")], 2, "cannot tell the LUT format from '%s': name it .cube or .clf" % path("x.3dl")),
+            (["lut", path("x.cube"), "--pick", "white@1,1,2,2"], 2, "lut has no input frame to pick from"),
+        ]
+        for args, code, message in cases:
+            result = ovhost(*args)
+            lines = result.stderr.decode().splitlines()
+            check(result.returncode == code and len(lines) == 1 and message in lines[0],
+                  "%r: exit %d, %r" % (args, result.returncode, lines))
+            check(not os.path.exists(path("x.cube")) and not os.path.exists(path("x.3dl")), "a LUT was written")
+    run_case("luts: previews, sizes outside 2..129, other formats and area picks are refused", refusals)
+
+
+GROUPS = {
+    "look_files": group_look_files,
+    "bad_looks": group_bad_looks,
+    "frei0r_form": group_frei0r_form,
+    "luts": group_luts,
+}
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(GROUPS))
