@@ -146,10 +146,23 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
     return true;
 }
 
-// --save-look and lut's --size, each taken with its value; false for any other argument.
+// --save-look, look's --ffmpeg and lut's --size, each taken with its value; false for any other
+// argument.
 bool takeLookOption(const std::string& arg, Arguments& args, Invocation& invocation) {
     if (arg == "--save-look") {
         invocation.render.saveLookPath = args.valueOf("--save-look");
+    } else if (arg == "--ffmpeg") {
+        const std::string text = args.valueOf("--ffmpeg");
+        const std::size_t x = text.find('x');
+        long long width = 0;
+        long long height = 0;
+        if (x == std::string::npos || !parseInteger(text.substr(0, x), 1, kMaxFrameDimension, width) ||
+            !parseInteger(text.substr(x + 1), 1, kMaxFrameDimension, height)) {
+            fail(kExitUsage, "--ffmpeg " + text + ": expected the frame size as WIDTHxHEIGHT, each from 1 to " +
+                                 std::to_string(kMaxFrameDimension));
+        }
+        invocation.render.ffmpegWidth = static_cast<int>(width);
+        invocation.render.ffmpegHeight = static_cast<int>(height);
     } else if (arg == "--size") {
         const std::string text = args.valueOf("--size");
         long long size = 0;
@@ -190,6 +203,9 @@ void takeOperands(const std::vector<std::string>& positional, Invocation& invoca
     } else if (!positional.empty()) {
         fail(kExitUsage, "unexpected argument '" + positional.front() + "'");
     }
+    if (invocation.render.ffmpegWidth != 0 && invocation.command != Invocation::Look) {
+        fail(kExitUsage, "--ffmpeg WxH is an option of look: ovhost look --ffmpeg WxH [look options]");
+    }
 }
 
 }  // namespace
@@ -229,7 +245,8 @@ const char* usageText() {
            "      renders the built-in test chart (default folder: demo-output)\n"
            "  ovhost [--module PATH] look [look options]\n"
            "      the look that the changes give, as a .look file, as the frei0r parameter string for\n"
-           "      ffmpeg and as the property list for melt\n"
+           "      ffmpeg and as the property list for melt; with --ffmpeg WxH only the whole -vf chain\n"
+           "      for frames of that size, with the pad and crop that ffmpeg's frei0r bridge needs\n"
            "  ovhost [--module PATH] lut OUT.cube|OUT.clf [--size N] [look options]\n"
            "      the look as a 3D LUT of N x N x N points (2 to 129, default 65) over RGB 0..1,\n"
            "      each computed by the module; .cube or Common LUT Format (.clf) by OUT's name\n"

@@ -41,6 +41,8 @@ struct RenderOptions {
     bool quiet = false;
     int jobs = 0;  // frames rendered at once, 1..kMaxJobs; 0: defaultJobCount()
     std::string saveLookPath;  // --save-look: the look in force after every change
+    int ffmpegWidth = 0;       // look --ffmpeg WxH: the frame size of the -vf chain; 0: none asked for
+    int ffmpegHeight = 0;
 };
 
 // The grid of `ovhost lut`: kMinLutSize to kMaxLutSize points on each axis.

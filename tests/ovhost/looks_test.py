@@ -219,6 +219,42 @@ def group_frei0r_form():
         run_case("frei0r form: %s, from a saved look: ffmpeg's frei0r gives ovhost's bytes" % name,
                  lambda options=options: compare(options, saved=path("frei0r.look")))
 
+    # ffmpeg's frei0r bridge (5.1) pads rows to 64 bytes; the chain that `look --ffmpeg` prints
+    # pads the frame to a multiple of 16 pixels around the filter. Without it the bottom rows
+    # at 854 and 1080 come out unwritten: when a later ffmpeg no longer does that, this says so.
+    CHAIN_CASES = [(854, True), (1080, True), (1920, False)]
+
+    def ffmpeg_chain(width, padded):
+        check(os.path.exists(plugin), "no frei0r filter at %s: build the native preset first" % plugin)
+        height = 12
+        source = path("chain-%d.png" % width)
+        media.write_png(source, width, height, 3, 8, varied_rgb(width, height, 3, 8))
+        options = ["--set", "Midtones Saturation=150", "--pick", "grey=204,128,77"]
+        ovhost_ok("render", source, path("chain-ovhost.png"), "--quiet", *options)
+        ours = media.read_png(path("chain-ovhost.png"))
+        chain = ovhost_ok("look", "--quiet", "--ffmpeg", "%dx%d" % (width, height), *options).stdout.decode().strip()
+        check(("pad=" in chain) == padded and ("crop=%d:%d:0:0" % (width, height) in chain) == padded, chain)
+
+        def through_ffmpeg(filters):
+            run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, "-vf",
+                                  filters + ",format=rgb24", path("chain-ffmpeg.png")], capture_output=True)
+            check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
+            theirs = media.read_png(path("chain-ffmpeg.png"))
+            check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
+            return sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
+
+        differ = through_ffmpeg(chain)
+        check(differ == 0, "%d samples differ with the chain %s" % (differ, chain))
+        if padded:
+            bare = chain.split(",")[0] + "," + next(f for f in chain.split(",") if f.startswith("frei0r="))
+            check(through_ffmpeg(bare) != 0, "ffmpeg's frei0r bridge no longer pads rows at width %d: the chain's "
+                  "pad and crop may be dropped" % width)
+
+    for width, padded in CHAIN_CASES:
+        run_case("frei0r form: look --ffmpeg %dx12 gives ovhost's bytes in ffmpeg%s" %
+                 (width, ", and without its pad the rows go wrong" if padded else ", with no pad"),
+                 lambda width=width, padded=padded: ffmpeg_chain(width, padded))
+
     def melt_names():
         _, _, melt = look_sections(ovhost_ok("look", "--set", "Midtones Saturation=150",
                                              "--pick", "grey=204,128,77").stdout)

@@ -214,6 +214,15 @@ std::string ffmpegFilterText(const Frei0rForm& form) {
     return text;
 }
 
+std::string ffmpegChainText(const Frei0rForm& form, int width, int height) {
+    constexpr int kRowPixels = 16;  // 64 bytes of "bgra"
+    const int paddedWidth = (width + kRowPixels - 1) / kRowPixels * kRowPixels;
+    const std::string size = std::to_string(width) + ":" + std::to_string(height);
+    if (paddedWidth == width) return "format=bgra," + ffmpegFilterText(form);
+    return "format=bgra,pad=" + std::to_string(paddedWidth) + ":" + std::to_string(height) + ":0:0," +
+           ffmpegFilterText(form) + ",crop=" + size + ":0:0";
+}
+
 std::string meltFilterText(const Frei0rForm& form) {
     std::string text = std::string("frei0r.") + kFilterName;
     for (const Frei0rParameter& parameter : form.parameters) {
