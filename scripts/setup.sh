@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686
   wine wine32
   googletest libbenchmark-dev
-  libpng-dev:i386
+  libpng-dev:i386 libjpeg62-turbo-dev:i386
   python3 python3-pefile
   ffmpeg
   frei0r-plugins-dev libpng-dev

@@ -104,7 +104,7 @@ bool takeControlChange(const std::string& arg, Arguments& args, std::vector<Para
 }
 
 // The options of what a render writes and how (--format, --histogram, --stats, --hash, --quiet,
-// --jobs), each taken with its value; false for any other argument.
+// --jobs, --depth), each taken with its value; false for any other argument.
 bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& render) {
     if (arg == "--format") {
         const std::string code = args.valueOf("--format");
@@ -129,6 +129,10 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
                                  std::to_string(kMaxJobs));
         }
         render.jobs = static_cast<int>(jobs);
+    } else if (arg == "--depth") {
+        const std::string text = args.valueOf("--depth");
+        if (text != "8" && text != "16") fail(kExitUsage, "--depth " + text + ": expected 8 or 16 (bits per sample)");
+        render.depth = text == "8" ? 8 : 16;
     } else {
         return false;
     }
@@ -162,7 +166,9 @@ const char* usageText() {
            "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
            "  ovhost [--module PATH] render IN OUT [options]\n"
            "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
-           "      input or output (the output then has the input's container)\n"
+           "      input or output (the output then has the input's container: Y4M, or a stream of PNG\n"
+           "      pictures); IN may also be a JPEG or a stream of PNG pictures (ffmpeg's image2pipe);\n"
+           "      a numbered series of files by its pattern (frame-%04d.png), in and out\n"
            "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
            "                               percent for sliders, on/off for check boxes, R,G,B for colours)\n"
            "      --pick grey|white|black=R,G,B    a balance colour, turned into angle and magnitude\n"
@@ -177,7 +183,8 @@ const char* usageText() {
            "      --hash                    print a digest of every output frame\n"
            "      --quiet                   no summary line\n"
            "      --jobs N                  frames rendered at once, each by its own effect instance on\n"
-           "                                its own thread (default: the number of cores); written in order\n"
+           "                                its own thread (default: the number of cores); written in order\n"           "      --depth 8|16              bits per sample of a PNG output, rendered in that depth\n"
+           "                                (default: the input's)\n"
            "      Changes are applied in the order given.\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"
            "      renders the built-in test chart (default folder: demo-output)\n"

@@ -3,7 +3,7 @@
 //   ovhost [--module PATH] render IN OUT [--set "NAME=VALUE"] [--pick grey|white|black=R,G,B]
 //          [--pick grey|white|black@X,Y,W,H] [--reset midtones|highlights|shadows]
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
-//          [--stats FILE.json] [--hash] [--quiet] [--jobs N]
+//          [--stats FILE.json] [--hash] [--quiet] [--jobs N] [--depth 8|16]
 //   ovhost [--module PATH] demo [--out DIR]
 #pragma once
 
@@ -35,6 +35,7 @@ struct RenderOptions {
     bool hash = false;
     bool quiet = false;
     int jobs = 0;  // frames rendered at once, 1..kMaxJobs; 0: defaultJobCount()
+    int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
 };
 
 struct Invocation {
