@@ -586,10 +586,9 @@ def group_bad_input():
             check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
             check(len(lines) == 1 and message in lines[0], "message %r lacks %r" % (lines, message))
             names = sorted(os.listdir(folder))
-            check(names in ([], ["o-1.png"]), "left behind: %r" % names)
-            if names:
-                first = media.read_png_bytes(picture)[4]
-                check(media.read_png(os.path.join(folder, "o-1.png"))[4] == first, "frame 1 is not whole")
+            check(names == ["o-1.png"], "left behind: %r" % names)
+            first = media.read_png_bytes(picture)[4]
+            check(media.read_png(os.path.join(folder, "o-1.png"))[4] == first, "frame 1 is not whole")
         run_case("bad input: " + name, body)
 
     def output_series_not_png():
