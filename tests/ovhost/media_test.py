@@ -396,6 +396,14 @@ def group_metadata():
             check(ancillary(got) == ancillary(source), "chunks %r" % ancillary(got))
         run_case("metadata: %s is kept as it was" % name, body)
 
+    def as_many_as_allowed():
+        texts = b"".join(media.png_chunk(b"tEXt", b"k\x00%d" % n) for n in range(1000))
+        source = media.png_with_chunks(base, texts)
+        open(path("texts.png"), "wb").write(source)
+        ovhost_ok("render", path("texts.png"), path("texts-out.png"))
+        check(ancillary(open(path("texts-out.png"), "rb").read()) == ancillary(source), "not every chunk kept")
+    run_case("metadata: 1000 chunks, the most a picture may have, are all kept", as_many_as_allowed)
+
     every = b"".join(chunk for _, chunk, after in kept if not after)
     late = b"".join(chunk for _, chunk, after in kept if after)
     encoding = media.png_chunk(b"bKGD", struct.pack(">HHH", 1, 2, 3)) + media.png_chunk(b"sBIT", b"\x05\x06\x05")
@@ -478,6 +486,9 @@ def group_bad_input():
         "bomb.pngs": picture + bomb,
         "lying.pngs": picture + lying,
         "crc-text.png": media.png_with_chunks(picture, media.png_chunk(b"tEXt", b"Title\x00x")[:-1] + b"\x00"),
+        "many-texts.png": media.png_with_chunks(picture, b"".join(media.png_chunk(b"tEXt", b"k\x00%d" % n)
+                                                                 for n in range(1001))),
+        "huge-icc.png": media.png_with_chunks(picture, media.png_chunk(b"iCCP", b"p\x00\x00" + bytes(16 << 20))),
     }
     for name, data in streams.items():
         open(path(name), "wb").write(data)
@@ -504,7 +515,11 @@ def group_bad_input():
     supported = "only 4:4:4 in 8 bits (C444) or 16 bits (C444p16) is supported"
     e2e.run_refusals([
         ("PNG whose kept chunk is damaged", ["render", path("crc-text.png"), "OUT.png"], 3,
-         "damaged PNG file: tEXt: CRC error"),
+         "cannot keep the PNG metadata: tEXt: CRC error"),
+        ("PNG with more kept chunks than the limit", ["render", path("many-texts.png"), "OUT.png"], 3,
+         "cannot keep the PNG metadata: tEXt: no space in chunk cache (at most 1000 chunks"),
+        ("PNG with a kept chunk above the limit", ["render", path("huge-icc.png"), "OUT.png"], 3,
+         "cannot keep the PNG metadata: iCCP: chunk data is too large (at most 1000 chunks of at most 16 MiB each)"),
         ("truncated JPEG", ["render", path("cut.jpg"), "OUT.png"], 3, "damaged JPEG file"),
         ("CMYK JPEG", ["render", path("cmyk.jpg"), "OUT.png"], 3, "CMYK JPEG is not supported"),
         ("JPEG above the size limit", ["render", path("bomb.jpg"), "OUT.png"], 3,

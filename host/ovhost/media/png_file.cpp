@@ -21,6 +21,7 @@ constexpr std::size_t kMaxPngFileBytes = std::size_t(1) << 29;
 // the functions that call libpng below hold no object with a destructor after their setjmp.
 struct PngErrorState {
     char message[256] = "";
+    bool keptChunk = false;  // the error is a kept chunk that libpng would have dropped
 };
 
 void onPngError(png_structp png, png_const_charp message) {
@@ -33,7 +34,9 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // A kept chunk that libpng would drop with a warning fails the picture instead.
 void onPngReadWarning(png_structp png, png_const_charp message) {
-    if (isKeptChunkWarning(message)) png_error(png, message);
+    if (!isKeptChunkWarning(message)) return;
+    static_cast<PngErrorState*>(png_get_error_ptr(png))->keptChunk = true;
+    png_error(png, message);
 }
 
 // libpng asks for exactly the bytes of the chunks it reads, so the stream is left just after
@@ -167,6 +170,11 @@ PngPicture readPng(InputStream& input, int depth, const std::string& givenName) 
     png_set_read_fn(reader.png, &stream, readFromStream);
     auto damaged = [&]() {
         if (stream.streamFailure) std::rethrow_exception(stream.streamFailure);
+        if (errors.keptChunk) {
+            fail(kExitInput, name + ": cannot keep the PNG metadata: " + errors.message + " (at most " +
+                                 std::to_string(kMaxKeptPngChunks) + " chunks of at most " +
+                                 std::to_string(kMaxKeptPngChunkBytes >> 20) + " MiB each)");
+        }
         fail(kExitInput, name + ": damaged PNG file: " + errors.message);
     };
 

@@ -26,8 +26,8 @@ const ChunkNameList& keptNames() {
 void keepMetadataChunks(png_structp png) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, keptNames().bytes, kKeptCount);
     // libpng counts the saved chunks down from this and warns at the one that finds the count at
-    // two, so one beyond kMaxKeptPngChunks is the warning that becomes an error.
-    png_set_chunk_cache_max(png, kMaxKeptPngChunks + 3);
+    // two, so the chunk after the last one allowed is the warning that becomes an error.
+    png_set_chunk_cache_max(png, kMaxKeptPngChunks + 2);
     png_set_chunk_malloc_max(png, kMaxKeptPngChunkBytes);
 }
 
