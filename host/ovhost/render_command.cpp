@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "host/ovhost/controls/text_matching.h"
-#include "host/ovhost/frame_source.h"
 #include "host/ovhost/engine/buffer_pool.h"
 #include "host/ovhost/engine/frame_pipeline.h"
 #include "host/ovhost/engine/frame_render.h"
 #include "host/ovhost/engine/job_count.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/engine/render_pool.h"
+#include "host/ovhost/frame_source.h"
 #include "host/ovhost/media/image_sequence.h"
 #include "host/ovhost/media/input_stream.h"
 #include "host/ovhost/media/output_file.h"
