@@ -180,7 +180,8 @@ std::string checkPngReader(const std::uint8_t* data, std::size_t size) {
         return {};
     });
     if (!problem.empty() || eightBit.empty()) return problem;
-    // The first picture again, in 16 bits.
+    // Only the first picture is read again in 16 bits: a second decode of every one would halve
+    // the fuzzing rate for no other path.
     return guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
         const ovhost::PngPicture wide = ovhost::readPng(input, 16);
         return widensExactly(eightBit.front().frame, wide.frame) ? "" : "a picture read in 16 bits is not the "

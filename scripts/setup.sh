@@ -11,7 +11,7 @@ packages=(
   libpng-dev:i386 libjpeg62-turbo-dev:i386
   python3 python3-pefile
   ffmpeg
-  frei0r-plugins-dev libpng-dev
+  frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
 )
 
