@@ -9,15 +9,19 @@ target_link_libraries(ovfx_fuzz_pixel_check PUBLIC ovfx_renderer)
 add_library(ovfx_fuzz_param_check STATIC ${OVFX_FUZZ_DIR}/param_changed_check.cpp)
 target_link_libraries(ovfx_fuzz_param_check PUBLIC ovfx_params ovfx_test_host)
 
-# ovhost's readers are Linux code (libpng, /proc); the in-memory file needs memfd_create.
+# ovhost's readers are Linux code (libpng, libjpeg, /proc); the in-memory file needs memfd_create.
 if(NOT WIN32)
   find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
   add_library(ovfx_fuzz_reader_check STATIC
     ${OVFX_FUZZ_DIR}/image_reader_check.cpp
     ${OVFX_OVHOST_DIR}/media/frame.cpp
     ${OVFX_OVHOST_DIR}/media/input_stream.cpp
+    ${OVFX_OVHOST_DIR}/media/jpeg_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_file.cpp
+    ${OVFX_OVHOST_DIR}/media/png_metadata.cpp
+    ${OVFX_OVHOST_DIR}/media/png_stream.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
   )
-  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_conversion PNG::PNG)
+  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_conversion PNG::PNG JPEG::JPEG)
 endif()

@@ -3,12 +3,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "host/ovhost/media/input_stream.h"
+#include "host/ovhost/media/jpeg_file.h"
 #include "host/ovhost/media/png_file.h"
+#include "host/ovhost/media/png_stream.h"
 #include "host/ovhost/media/y4m_stream.h"
 #include "host/ovhost/ovhost_error.h"
 
@@ -40,6 +44,12 @@ private:
 };
 
 MemoryFile& memoryFile() {
+    static MemoryFile file;
+    return file;
+}
+
+// The file that a picture is written to and read back from, while the input is still read.
+MemoryFile& rewrittenFile() {
     static MemoryFile file;
     return file;
 }
@@ -87,10 +97,114 @@ std::string guarded(const std::uint8_t* data, std::size_t size, Read read) {
 
 }  // namespace
 
+namespace {
+
+// The picture as ovhost writes it, with its alpha and metadata, read back again.
+std::string checkRewritten(const ovhost::PngPicture& picture) {
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* file = open_memstream(&bytes, &length);
+    if (file == nullptr) return "the in-memory output could not be opened";
+    std::string problem;
+    try {
+        ovhost::writePng(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
+    } catch (const std::exception& error) {
+        problem = std::string("a picture that was read cannot be written: ") + error.what();
+    }
+    std::fclose(file);
+    const std::string path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
+    std::free(bytes);
+    if (!problem.empty()) return problem;
+    if (path.empty()) return "the in-memory file could not be written";
+    try {
+        ovhost::InputStream input(path);
+        const ovhost::PngPicture again = ovhost::readPng(input);
+        if (again.frame.format != picture.frame.format || again.frame.bytes != picture.frame.bytes) {
+            return "a picture written and read back has other pixels";
+        }
+        if (again.hasAlpha != picture.hasAlpha) return "a picture written and read back has lost or gained alpha";
+        if (again.metadata.size() != picture.metadata.size()) return "a picture written and read back has other metadata";
+        for (std::size_t i = 0; i < again.metadata.size(); ++i) {
+            const ovhost::PngChunk& a = again.metadata[i];
+            const ovhost::PngChunk& b = picture.metadata[i];
+            if (a.name != b.name || a.data != b.data || a.location != b.location) {
+                return "a picture written and read back has other metadata (chunk " + b.name + ")";
+            }
+        }
+    } catch (const std::exception& error) {
+        return std::string("a picture written by ovhost cannot be read back: ") + error.what();
+    }
+    return {};
+}
+
+bool isKeptChunkName(const std::string& name) {
+    for (const char* kept : ovhost::kKeptPngChunks) {
+        if (name == kept) return true;
+    }
+    return false;
+}
+
+// A picture given in 16 bits is the one given in 8 bits with every byte repeated.
+bool widensExactly(const ovhost::Frame& narrow, const ovhost::Frame& wide) {
+    if (wide.format != ovfx::pixels::kFormat_Bgra || wide.bytes.size() != 2 * narrow.bytes.size()) return false;
+    for (std::size_t i = 0; i < narrow.bytes.size(); ++i) {
+        if (wide.bytes[2 * i] != narrow.bytes[i] || wide.bytes[2 * i + 1] != narrow.bytes[i]) return false;
+    }
+    return true;
+}
+
+// More pictures than this in one input are not read: the properties are those of each picture.
+constexpr int kMaxPicturesChecked = 16;
+
+}  // namespace
+
 std::string checkPngReader(const std::uint8_t* data, std::size_t size) {
-    return guarded(data, size, [](ovhost::InputStream& input) {
-        const ovhost::PngPicture picture = ovhost::readPng(input);
-        return checkFrame(picture.frame, ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_Bgra);
+    std::vector<ovhost::PngPicture> eightBit;
+    const std::string problem = guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
+        ovhost::PngStreamReader reader(input, 0);
+        ovhost::PngPicture picture;
+        while (reader.picturesRead() < kMaxPicturesChecked && reader.next(picture)) {
+            std::string found = checkFrame(picture.frame, ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_Bgra);
+            for (const ovhost::PngChunk& chunk : picture.metadata) {
+                if (!isKeptChunkName(chunk.name)) found = "a chunk kept that is not metadata: " + chunk.name;
+            }
+            if (picture.metadata.size() > static_cast<std::size_t>(ovhost::kMaxKeptPngChunks)) {
+                found = "more metadata chunks kept than the limit";
+            }
+            if (found.empty()) found = checkRewritten(picture);
+            if (!found.empty()) return "picture " + std::to_string(reader.picturesRead()) + ": " + found;
+            if (reader.picturesRead() == 1 && picture.frame.format == ovfx::pixels::kFormat_bgra) {
+                eightBit.push_back(std::move(picture));
+            }
+        }
+        return {};
+    });
+    if (!problem.empty() || eightBit.empty()) return problem;
+    // Only the first picture is read again in 16 bits: a second decode of every one would halve
+    // the fuzzing rate for no other path.
+    return guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
+        const ovhost::PngPicture wide = ovhost::readPng(input, 16);
+        return widensExactly(eightBit.front().frame, wide.frame) ? "" : "a picture read in 16 bits is not the "
+                                                                        "8-bit picture with every byte repeated";
+    });
+}
+
+std::string checkJpegReader(const std::uint8_t* data, std::size_t size) {
+    ovhost::Frame narrow;
+    const std::string problem = guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
+        narrow = ovhost::readJpeg(input);
+        const std::string found = checkFrame(narrow, ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_bgra);
+        if (!found.empty()) return found;
+        for (std::size_t i = 3; i < narrow.bytes.size(); i += 4) {
+            if (narrow.bytes[i] != 0xFF) return "a JPEG picture that is not opaque";
+        }
+        return {};
+    });
+    if (!problem.empty() || narrow.bytes.empty()) return problem;
+    return guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
+        const ovhost::Frame wide = ovhost::readJpeg(input, 16);
+        return widensExactly(narrow, wide) ? "" : "a JPEG read in 16 bits is not the 8-bit picture with every "
+                                                  "byte repeated";
     });
 }
 

@@ -1,9 +1,11 @@
-// ovhost's PNG and Y4M readers with any file: a damaged, truncated or oversized file must end
-// in ovhost's input error (or, for a frame too large for memory, an allocation failure that
+// ovhost's PNG, JPEG and Y4M readers with any file: a damaged, truncated or oversized file must
+// end in ovhost's input error (or, for a frame too large for memory, an allocation failure that
 // ovhost reports as such), never in a crash or an access outside a buffer; a file that is read
-// must give frames of the documented format and size, and a Y4M stream read at the planes'
-// offsets (as ovhost's workers read a file) the same frames, or the same refusal, as one read
-// in order.
+// must give frames of the documented format and size. Every picture of a PNG stream, written
+// back with its metadata, reads back as the same picture with the same metadata; a picture read
+// in 16 bits is the 8-bit one with every byte repeated; a JPEG is opaque. A Y4M stream read at
+// the planes' offsets (as ovhost's workers read a file) gives the same frames, or the same
+// refusal, as one read in order.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 namespace ovfx::fuzz {
 
 std::string checkPngReader(const std::uint8_t* data, std::size_t size);
+std::string checkJpegReader(const std::uint8_t* data, std::size_t size);
 std::string checkY4mReader(const std::uint8_t* data, std::size_t size);
 
 }  // namespace ovfx::fuzz

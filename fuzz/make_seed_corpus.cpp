@@ -1,9 +1,15 @@
 // Writes the fuzzers' seed corpora, every file made by this project's own code: pixel
 // processor inputs with the render command's settings and others, parameter records as the
-// module defines them, PNG files from ovhost's writer and Y4M streams from its Y4M writer.
+// module defines them, PNG files and streams from ovhost's writer, with and without metadata,
+// JPEG files from libjpeg in every colour space and coding that the reader meets, and Y4M
+// streams from ovhost's Y4M writer.
 //
 // make_seed_corpus DIRECTORY: one folder per fuzzer under DIRECTORY.
 #include <sys/stat.h>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -176,6 +182,100 @@ void pngSeeds(const std::string& root) {
     }
 }
 
+// Metadata of every kept kind, some after the image data, as ovhost writes it back.
+ovhost::PngMetadata seedMetadata() {
+    auto chunk = [](const char* name, const std::string& data, int location) {
+        ovhost::PngChunk c;
+        c.name = name;
+        c.data.assign(data.begin(), data.end());
+        c.location = location;
+        return c;
+    };
+    const std::string nul(1, '\0');
+    return {chunk("sRGB", std::string(1, '\1'), PNG_HAVE_IHDR),
+            chunk("gAMA", std::string("\0\0\xb1\x8f", 4), PNG_HAVE_IHDR),
+            chunk("pHYs", std::string("\0\0\x0b\x13\0\0\x0b\x13\1", 9), PNG_HAVE_PLTE),
+            chunk("tEXt", "Title" + nul + "seed", PNG_HAVE_PLTE),
+            chunk("iTXt", "Author" + nul + nul + nul + "en" + nul + nul + "ovhost", PNG_HAVE_PLTE),
+            chunk("tIME", std::string("\x07\xea\x0c\x1f\x0b\0\0", 7), PNG_AFTER_IDAT)};
+}
+
+void pngStreamSeeds(const std::string& root) {
+    const std::string dir = folder(root, "png_reader");
+    struct Stream {
+        int width, height, pictures;
+        ovfx::pixels::PixelFormat format;
+        bool alpha, metadata;
+    };
+    const Stream streams[] = {{4, 3, 3, ovfx::pixels::kFormat_bgra, false, false},
+                              {3, 2, 2, ovfx::pixels::kFormat_Bgra, true, true},
+                              {5, 4, 1, ovfx::pixels::kFormat_bgra, true, true}};
+    int n = 0;
+    for (const Stream& s : streams) {
+        const std::string path = dir + "/stream-" + std::to_string(n++) + ".pngs";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        for (int p = 0; p < s.pictures; ++p) {
+            ovhost::writePng(patternFrame(s.width, s.height, s.format, 31u * n + p), s.alpha,
+                             s.metadata ? seedMetadata() : ovhost::PngMetadata(), file, path);
+        }
+        std::fclose(file);
+    }
+}
+
+// ----- JPEG -----
+
+void writeJpeg(const std::string& path, int width, int height, J_COLOR_SPACE space, int components, bool progressive,
+               bool arithmetic, std::uint32_t seed) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "make_seed_corpus: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 75, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = arithmetic ? TRUE : FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (JSAMPLE& sample : row) sample = static_cast<JSAMPLE>(next(seed));
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(file);
+}
+
+void jpegSeeds(const std::string& root) {
+    const std::string dir = folder(root, "jpeg_reader");
+    struct Picture {
+        int width, height;
+        J_COLOR_SPACE space;
+        int components;
+        bool progressive, arithmetic;
+    };
+    // CMYK is refused, the others read; odd sizes leave partial blocks.
+    const Picture pictures[] = {{16, 8, JCS_RGB, 3, false, false}, {17, 9, JCS_RGB, 3, true, false},
+                                {8, 8, JCS_GRAYSCALE, 1, false, false}, {9, 5, JCS_RGB, 3, false, true},
+                                {8, 8, JCS_CMYK, 4, false, false}};
+    int n = 0;
+    for (const Picture& p : pictures) {
+        writeJpeg(dir + "/seed-" + std::to_string(n) + ".jpg", p.width, p.height, p.space, p.components, p.progressive,
+                  p.arithmetic, 5u + static_cast<std::uint32_t>(n));
+        ++n;
+    }
+}
+
 void y4mSeeds(const std::string& root) {
     const std::string dir = folder(root, "y4m_reader");
     struct Stream {
@@ -209,6 +309,8 @@ int main(int argc, char** argv) {
     pixelSeeds(root);
     paramSeeds(root);
     pngSeeds(root);
+    pngStreamSeeds(root);
+    jpegSeeds(root);
     y4mSeeds(root);
     return 0;
 }

@@ -30,7 +30,12 @@ run() {
 
 failed=0
 pids=()
-names=(pixel_processor param_changed png_reader y4m_reader)
+# Every fuzzer that the build made (fuzz/CMakeLists.txt lists them).
+names=()
+for fuzzer in "$build"/fuzz/*_fuzzer; do
+  name=$(basename "$fuzzer")
+  names+=("${name%_fuzzer}")
+done
 for i in "${!names[@]}"; do
   run "${names[$i]}" &
   pids+=($!)

@@ -8,10 +8,10 @@ packages=(
   g++-mingw-w64-i686
   wine wine32
   googletest libbenchmark-dev
-  libpng-dev:i386
+  libpng-dev:i386 libjpeg62-turbo-dev:i386
   python3 python3-pefile
   ffmpeg
-  frei0r-plugins-dev libpng-dev
+  frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
   opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
 )

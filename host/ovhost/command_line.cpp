@@ -115,7 +115,7 @@ bool takeControlChange(const std::string& arg, Arguments& args, std::vector<Para
 }
 
 // The options of what a render writes and how (--format, --histogram, --stats, --hash, --quiet,
-// --jobs), each taken with its value; false for any other argument.
+// --jobs, --depth), each taken with its value; false for any other argument.
 bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& render) {
     if (arg == "--format") {
         const std::string code = args.valueOf("--format");
@@ -140,6 +140,10 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
                                  std::to_string(kMaxJobs));
         }
         render.jobs = static_cast<int>(jobs);
+    } else if (arg == "--depth") {
+        const std::string text = args.valueOf("--depth");
+        if (text != "8" && text != "16") fail(kExitUsage, "--depth " + text + ": expected 8 or 16 (bits per sample)");
+        render.depth = text == "8" ? 8 : 16;
     } else {
         return false;
     }
@@ -216,8 +220,11 @@ const char* usageText() {
            "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
            "  ovhost [--module PATH] render IN OUT [options]\n"
            "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
-           "      input or output (the output then has the input's container, as has a FIFO or a\n"
-           "      device not named .png or .y4m); a link is followed, a FIFO or device written as it is\n"
+           "      input or output (the output then has the input's container: Y4M, or a stream of PNG\n"
+           "      pictures, as has a FIFO or a device not named .png or .y4m); a link is followed, a\n"
+           "      FIFO or device written as it is; IN may also be a JPEG or a stream of PNG pictures\n"
+           "      (ffmpeg's image2pipe); a numbered series of files by its pattern (frame-%04d.png), in\n"
+           "      and out\n"
            "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
            "                               45 or 45deg or 45°; percent for sliders, 150 or 150%; on/off for\n"
            "                               check boxes; R,G,B, #rrggbb or #rrrrggggbbbb for colours)\n"
@@ -239,6 +246,8 @@ const char* usageText() {
            "                                to its default, then its lines apply in their order\n"
            "      --save-look FILE.look     write the look in force after every change (a pick as the\n"
            "                                angle and magnitude it chose)\n"
+           "      --depth 8|16              bits per sample of a PNG output, rendered in that depth\n"
+           "                                (default: the input's)\n"
            "      Changes are applied in the order given; each pick's angle and magnitude are reported on\n"
            "      standard error (not with --quiet).\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"

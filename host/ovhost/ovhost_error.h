@@ -10,7 +10,7 @@ namespace ovhost {
 enum ExitCode : int {
     kExitOk = 0,
     kExitUsage = 2,    // bad command line: unknown option or parameter, bad or out-of-range value
-    kExitInput = 3,    // an input that cannot be read or is not a supported PNG or Y4M
+    kExitInput = 3,    // an input that cannot be read or is not a supported PNG, JPEG or Y4M
     kExitOutput = 4,   // an output that cannot be written
     kExitModule = 5,   // the module cannot be loaded or reports a failure
     kExitMemory = 6,   // a frame does not fit in memory

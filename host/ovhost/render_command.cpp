@@ -15,7 +15,9 @@
 #include "host/ovhost/engine/job_count.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/engine/render_pool.h"
+#include "host/ovhost/frame_source.h"
 #include "host/ovhost/look_actions.h"
+#include "host/ovhost/media/image_sequence.h"
 #include "host/ovhost/media/input_stream.h"
 #include "host/ovhost/media/output_file.h"
 #include "host/ovhost/media/png_file.h"
@@ -30,8 +32,6 @@
 namespace ovhost {
 
 namespace {
-
-enum class Container { Png, Y4m };
 
 bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
@@ -60,13 +60,14 @@ bool outputTakesInputContainer(const std::string& path) {
     return path == "-" || (!containerNamed(path) && isWrittenDirectly(path));
 }
 
-Container detectContainer(InputStream& input) {
-    unsigned char head[10];
-    const std::size_t got = input.peek(head, sizeof head);
-    if (got == 0) fail(kExitInput, input.displayName() + ": empty file, not a PNG or Y4M file");
-    if (got >= 8 && std::memcmp(head, kPngSignature, 8) == 0) return Container::Png;
-    if (got >= 9 && std::memcmp(head, kY4mSignature, 9) == 0) return Container::Y4m;
-    fail(kExitInput, input.displayName() + ": not a PNG or Y4M file");
+// The output's series pattern, checked; null for any other output.
+std::unique_ptr<FrameNumberPattern> outputSeriesOf(const std::string& path) {
+    if (path == "-" || !FrameNumberPattern::isPattern(path)) return nullptr;
+    auto pattern = std::make_unique<FrameNumberPattern>(path, "the output");
+    if (!endsWithIgnoringCase(path, ".png")) {
+        fail(kExitUsage, "the output '" + path + "': a numbered series is written as PNG files: name it .png");
+    }
+    return pattern;
 }
 
 // "plot.png" becomes "plot-000012.png" for frame 12.
@@ -84,49 +85,6 @@ void refuseSameFile(const std::string& input, const std::string& output, const c
         fail(kExitUsage, std::string(what) + " '" + output + "' is the input: ovhost never overwrites its input");
     }
 }
-
-// The frames of either container, one by one.
-class FrameSource {
-public:
-    explicit FrameSource(InputStream& input) : input_(input), container_(detectContainer(input)) {
-        if (container_ == Container::Y4m) y4m_ = std::make_unique<Y4mReader>(input);
-    }
-    Container container() const { return container_; }
-    int bitDepth() const { return y4m_ ? y4m_->header().bitDepth : pngBitDepth_; }
-    bool hasAlpha() const { return pngHasAlpha_; }
-    const Y4mReader* y4m() const { return y4m_.get(); }
-    long long expectedFrames() const { return y4m_ ? y4m_->expectedFrameCount() : 1; }
-
-    // A Y4M frame comes as its planes, in a buffer from `buffers`, or from a regular file as
-    // where they are: the worker that renders the frame reads them, straight into the cache.
-    bool next(SourceFrame& frame, BufferPool& buffers) {
-        if (y4m_) {
-            if (input_.positional()) {
-                if (!y4m_->skipPlanes(frame.planesOffset)) return false;
-            } else {
-                frame.y4mPlanes = buffers.take(y4m_->header().planeBytes());
-                if (!y4m_->readPlanes(frame.y4mPlanes)) return false;
-            }
-            frame.frameParameters = y4m_->frameParameters();
-            return true;
-        }
-        if (pngDone_) return false;
-        PngPicture picture = readPng(input_);
-        pngBitDepth_ = picture.frame.format == ovfx::pixels::kFormat_Bgra ? 16 : 8;
-        pngHasAlpha_ = picture.hasAlpha;
-        frame.picture = std::move(picture.frame);
-        pngDone_ = true;
-        return true;
-    }
-
-private:
-    InputStream& input_;
-    Container container_;
-    std::unique_ptr<Y4mReader> y4m_;
-    int pngBitDepth_ = 8;
-    bool pngHasAlpha_ = false;
-    bool pngDone_ = false;
-};
 
 // A bound on the pixel memory of the frames in flight, well inside a 32-bit address space: a
 // clip of large frames gets fewer frames at once.
@@ -148,9 +106,10 @@ std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& firs
 
 // The clip's first frame, read and unpacked here rather than by a worker: the changes may pick
 // colours from it.
-SourceFrame readFirstFrame(FrameSource& source, InputStream& input, BufferPool& buffers) {
+SourceFrame readFirstFrame(FrameSource& source, BufferPool& buffers) {
     SourceFrame first;
     source.next(first, buffers);
+    InputStream& input = source.stream();
     if (source.y4m()) {
         const Y4mStreamHeader& header = source.y4m()->header();
         first.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
@@ -169,7 +128,7 @@ SourceFrame readFirstFrame(FrameSource& source, InputStream& input, BufferPool& 
 // receives and writes and the output file holds, and what the reports take of it.
 FrameRecipe recipeFor(const RenderOptions& options, const FrameSource& source, const InputStream& input,
                       Container outputContainer, const Frame& firstFrame) {
-    const int depth = source.bitDepth();
+    const int depth = options.depth != 0 ? options.depth : source.bitDepth();
     FrameRecipe recipe;
     if (source.y4m()) recipe.y4mInput = source.y4m()->header();
     if (input.positional()) recipe.planesInput = &input;
@@ -199,18 +158,24 @@ void addInstances(std::vector<std::unique_ptr<ModuleSession>>& sessions, std::si
 // digests on standard output, or on standard error when the video goes to standard output.
 class RenderOutputs {
 public:
-    RenderOutputs(const RenderOptions& options, Container outputContainer, const FrameSource& source, int width,
-                  int height, BufferPool& buffers)
+    // `series` names the files of a numbered output, the first numbered `seriesFirst`; null for
+    // a single output file or standard output.
+    RenderOutputs(const RenderOptions& options, Container outputContainer, std::unique_ptr<FrameNumberPattern> series,
+                  long long seriesFirst, const FrameSource& source, long long expectedFrames, int width, int height,
+                  BufferPool& buffers)
         : options_(options),
-          source_(source),
           buffers_(buffers),
-          output_(options.output),
+          series_(std::move(series)),
+          seriesFirst_(seriesFirst),
+          output_(series_ ? nullptr : std::make_unique<OutputFile>(options.output)),
+          outputName_(series_ ? "'" + series_->text() + "'" : output_->displayName()),
           histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
+          numberedPlots_(source.container() == Container::Y4m || expectedFrames != 1),
           report_(options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout) {
         if (outputContainer == Container::Y4m) {
             Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
                                                   : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
-            y4mWriter_ = std::make_unique<Y4mWriter>(output_.file(), output_.displayName(), header);
+            y4mWriter_ = std::make_unique<Y4mWriter>(output_->file(), output_->displayName(), header);
         }
         if (!options.histogramPath.empty() && !histogramPlots_) {
             histogramCsv_ = std::make_unique<OutputFile>(options.histogramPath);
@@ -227,9 +192,8 @@ public:
         const long long frameNumber = rendered.number;
         if (histogramCsv_) writeHistogramCsvRow(histogramCsv_->file(), frameNumber, rendered.histogram);
         if (histogramPlots_) {
-            const std::string path = source_.container() == Container::Y4m
-                                         ? numberedPath(options_.histogramPath, frameNumber)
-                                         : options_.histogramPath;
+            const std::string path =
+                numberedPlots_ ? numberedPath(options_.histogramPath, frameNumber) : options_.histogramPath;
             plots_.push_back(std::make_unique<OutputFile>(path));
             writePng(plotHistogram(rendered.histogram, "Input luma, frame " + std::to_string(frameNumber)), false,
                      plots_.back()->file(), plots_.back()->displayName());
@@ -240,8 +204,14 @@ public:
         if (y4mWriter_) {
             y4mWriter_->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
             buffers_.give(rendered.y4mPlanes);
+        } else if (series_) {
+            // Each file of a series is put in place as soon as it is complete.
+            OutputFile picture(series_->pathOf(seriesFirst_ + frameNumber - 1));
+            writePng(rendered.picture, rendered.hasAlpha, rendered.pngMetadata, picture.file(), picture.displayName());
+            picture.commit();
+            buffers_.give(rendered.picture.bytes);
         } else {
-            writePng(rendered.picture, source_.hasAlpha(), output_.file(), output_.displayName());
+            writePng(rendered.picture, rendered.hasAlpha, rendered.pngMetadata, output_->file(), output_->displayName());
             buffers_.give(rendered.picture.bytes);
         }
     }
@@ -253,18 +223,21 @@ public:
         for (auto& plot : plots_) plot->commit();
         if (histogramCsv_) histogramCsv_->commit();
         if (statsFile_) statsFile_->commit();
-        output_.commit();
+        if (output_) output_->commit();
     }
 
-    const std::string& outputName() const { return output_.displayName(); }
+    const std::string& outputName() const { return outputName_; }
 
 private:
     const RenderOptions& options_;
-    const FrameSource& source_;
     BufferPool& buffers_;
-    OutputFile output_;
+    const std::unique_ptr<FrameNumberPattern> series_;
+    const long long seriesFirst_;
+    const std::unique_ptr<OutputFile> output_;
+    const std::string outputName_;
     std::unique_ptr<Y4mWriter> y4mWriter_;
     const bool histogramPlots_;
+    const bool numberedPlots_;
     std::unique_ptr<OutputFile> histogramCsv_;
     std::vector<std::unique_ptr<OutputFile>> plots_;
     std::unique_ptr<OutputFile> statsFile_;
@@ -320,16 +293,27 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     refuseSameFile(options.input, options.statsPath, "the stats file");
     refuseSameFile(options.input, options.saveLookPath, "the look file");
     const bool containerOfInput = outputTakesInputContainer(options.output);
+    std::unique_ptr<FrameNumberPattern> outputSeries = outputSeriesOf(options.output);
     Container outputContainer = containerOfInput ? Container::Png : containerOfName(options.output);
 
     std::vector<std::unique_ptr<ModuleSession>> sessions;
     sessions.push_back(std::make_unique<ModuleSession>(modulePath));
-    InputStream input(options.input);
-    FrameSource source(input);
-    if (containerOfInput) outputContainer = source.container();
+    FrameSource source(options.input, options.depth);
+    InputStream& input = source.stream();
+    if (containerOfInput && source.container() == Container::Y4m) outputContainer = Container::Y4m;
+    if (options.depth != 0 && outputContainer == Container::Y4m) {
+        fail(kExitUsage, "--depth " + std::to_string(options.depth) +
+                             ": sets the depth of a PNG output; a Y4M output has its input's depth");
+    }
+    // A series' output is numbered from its input's first number, else from 1, as ffmpeg numbers.
+    const long long outputFirst = source.isSeries() ? source.firstFileNumber() : 1;
+    if (source.isSeries()) refuseSameFile(source.firstPath(), options.output, "the output");
+    if (outputSeries) refuseSameFile(source.firstPath(), outputSeries->pathOf(outputFirst), "the output's first file");
+    // Only a PNG file holds one picture: standard output, a FIFO or a device takes a stream of them.
+    const bool singlePictureOutput = outputContainer == Container::Png && !containerOfInput && !outputSeries;
 
     BufferPool buffers(2);
-    SourceFrame next = readFirstFrame(source, input, buffers);
+    SourceFrame next = readFirstFrame(source, buffers);
     const Frame& firstFrame = next.picture;  // until it is submitted
     const int width = firstFrame.width;
     const int height = firstFrame.height;
@@ -342,23 +326,26 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     }
     const std::string lookText = options.saveLookPath.empty() ? std::string() : lookFileTextOf(*sessions.front());
 
+    const long long expectedFrames = source.expectedFrames();
     const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
-    RenderOutputs outputs(options, outputContainer, source, width, height, buffers);
+    RenderOutputs outputs(options, outputContainer, std::move(outputSeries), outputFirst, source, expectedFrames, width,
+                          height, buffers);
 
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
-    const std::size_t window = framesInFlight(jobs, source.expectedFrames(), firstFrame, recipe);
+    const std::size_t window = framesInFlight(jobs, expectedFrames, firstFrame, recipe);
     // More instances than frames in flight could never all be busy; a single one renders on
     // this thread.
     addInstances(sessions, std::min(static_cast<std::size_t>(jobs), window), modulePath, options.actions, firstFrame);
     for (auto& session : sessions) session->startSequence();
     RenderPool pool(std::move(sessions), recipe, window, buffers);
 
-    ProgressLine progress(source.container() == Container::Y4m && standardErrorIsTerminal(), source.expectedFrames());
+    ProgressLine progress(expectedFrames != 1 && standardErrorIsTerminal(), expectedFrames);
     // Runs on the reading thread: `source` and `buffers` are its own there, or thread-safe.
     auto readNext = [&](SourceFrame& frame) {
         if (!source.next(frame, buffers)) return false;
-        if (outputContainer == Container::Png) {
-            fail(kExitUsage, "the input has more than one frame and a PNG holds one: write a .y4m instead");
+        if (singlePictureOutput) {
+            fail(kExitUsage, "the input has more than one frame and a PNG file holds one: write a .y4m, a numbered "
+                             "series (frame-%04d.png) or a stream of PNG pictures to -");
         }
         return true;
     };
@@ -377,8 +364,8 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     if (!options.saveLookPath.empty()) writeTextFile(lookText, options.saveLookPath);
 
     if (!options.quiet) {
-        printSummary(frameNumber, width, height, recipe, progress.secondsElapsed(), input.displayName(),
-                     outputs.outputName());
+        printSummary(frameNumber, width, height, recipe, progress.secondsElapsed(),
+                     source.isSeries() ? "'" + options.input + "'" : input.displayName(), outputs.outputName());
     }
     return kExitOk;
 }

@@ -1,4 +1,4 @@
-"""Small, independent PNG and Y4M codecs for the end-to-end tests of ovhost.
+"""Small, independent PNG, JPEG and Y4M codecs for the end-to-end tests of ovhost.
 
 They share no code with ovhost: pictures are written and read back here with zlib and
 struct only, so that a fault in ovhost's own file handling cannot hide in both sides.
@@ -33,6 +33,49 @@ def png_bytes(width, height, channels, depth, pixels, ihdr_size=None):
     return PNG_SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw))) + _chunk(b"IEND", b"")
 
 
+def png_chunk(kind, data):
+    return _chunk(kind, data)
+
+
+def png_chunks(data):
+    """The chunks of one PNG picture as (kind, body) pairs, in file order."""
+    if data[:8] != PNG_SIGNATURE:
+        raise ValueError("not a PNG")
+    pos, chunks = 8, []
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        chunks.append((data[pos + 4:pos + 8].decode("latin-1"), data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+        if chunks[-1][0] == "IEND":
+            break
+    return chunks
+
+
+def png_with_chunks(picture, before_idat=b"", after_idat=b""):
+    """`picture` (PNG bytes with one IDAT) with chunks put in before and after its image data."""
+    idat = picture.index(b"IDAT") - 4
+    iend = picture.rindex(b"IEND") - 4
+    return picture[:idat] + before_idat + picture[idat:iend] + after_idat + picture[iend:]
+
+
+def split_png_stream(data):
+    """The PNG pictures of a stream of them, each as its bytes."""
+    pictures, pos = [], 0
+    while pos < len(data):
+        start = pos
+        if data[pos:pos + 8] != PNG_SIGNATURE:
+            raise ValueError("bytes at %d do not begin a PNG picture" % pos)
+        pos += 8
+        while True:
+            (length,) = struct.unpack(">I", data[pos:pos + 4])
+            kind = data[pos + 4:pos + 8]
+            pos += 12 + length
+            if kind == b"IEND":
+                break
+        pictures.append(data[start:pos])
+    return pictures
+
+
 def write_png(path, width, height, channels, depth, pixels):
     with open(path, "wb") as f:
         f.write(png_bytes(width, height, channels, depth, pixels))
@@ -48,9 +91,12 @@ def _paeth(a, b, c):
 
 def read_png(path):
     """Returns (width, height, channels, depth, samples) of a non-interlaced grey/RGB(A) PNG."""
-    data = open(path, "rb").read()
+    return read_png_bytes(open(path, "rb").read(), path)
+
+
+def read_png_bytes(data, name="the picture"):
     if data[:8] != PNG_SIGNATURE:
-        raise ValueError("not a PNG: " + path)
+        raise ValueError("not a PNG: " + name)
     pos, idat = 8, bytearray()
     width = height = depth = colour = None
     while pos < len(data):
@@ -141,3 +187,28 @@ def bt601_chroma(r, g, b):
     """Cb and Cr offsets from neutral of an RGB colour (0..255), as floats."""
     y = 0.299 * r + 0.587 * g + 0.114 * b
     return (b - y) / 1.772, (r - y) / 1.402
+
+
+def jpeg_bytes(width, height, components, sof_size=None):
+    """A baseline JPEG of flat mid-level blocks (every coefficient 0), 1 to 4 components, each
+    sampled 1x1: with three components libjpeg reads it as YCbCr (the level is grey 128), with
+    four as CMYK. sof_size=(w, h) writes other dimensions into the frame header than the data
+    has. One Huffman code of one bit for the DC difference 0 and one for end-of-block: every
+    block is the two bits 00."""
+    def segment(marker, body):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(body) + 2) + body
+
+    w, h = sof_size or (width, height)
+    quant = segment(0xDB, bytes([0]) + bytes([1] * 64))
+    sof = segment(0xC0, struct.pack(">BHHB", 8, h, w, components) +
+                  b"".join(bytes([i + 1, 0x11, 0]) for i in range(components)))
+    counts = bytes([1] + [0] * 15)
+    huffman = segment(0xC4, bytes([0x00]) + counts + bytes([0]) + bytes([0x10]) + counts + bytes([0]))
+    sos = segment(0xDA, bytes([components]) + b"".join(bytes([i + 1, 0x00]) for i in range(components)) +
+                  bytes([0, 63, 0]))
+    blocks = ((width + 7) // 8) * ((height + 7) // 8) * components
+    bits = 2 * blocks
+    data = bytes((bits + 7) // 8)
+    if bits % 8:
+        data = data[:-1] + bytes([(1 << (8 - bits % 8)) - 1])  # padded with one-bits
+    return b"\xff\xd8" + quant + sof + huffman + sos + data + b"\xff\xd9"

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """End-to-end tests of ovhost's media: PNG and Y4M files and streams that come back as they
-went in, clips from and to ffmpeg, inputs that cannot be read, clips that fail partway and
-keep the frames before the fault, outputs that appear only when complete, and outputs to links,
-FIFOs and devices, which keep what sits at their path.
+went in, clips from and to ffmpeg, streams and numbered series of PNG pictures, JPEG stills,
+the metadata of PNG pictures, inputs that cannot be read, clips that fail partway and keep the
+frames before the fault, outputs that appear only when complete, and outputs to links, FIFOs
+and devices, which keep what sits at their path.
 
 usage: media_test.py GROUP --ovhost PATH --work DIR
-Groups: identity, ffmpeg, bad_input, output_paths.
+Groups: identity, ffmpeg, bad_input, output_paths, png_streams, jpeg, metadata.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
@@ -14,8 +15,10 @@ import os
 import select
 import shutil
 import stat
+import struct
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import end_to_end as e2e  # noqa: E402
@@ -154,6 +157,295 @@ def group_ffmpeg():
     run_case("ffmpeg: a PNG rendered to Y4M is a clip that ffprobe reads", png_to_y4m)
 
 
+# ---------------------------------------------------------------- PNG streams and series
+
+def probe(target, input_format=None):
+    """What ffprobe reads of a picture, stream or series: "width,height,pix_fmt,frames"."""
+    forced = "-f %s " % input_format if input_format else ""
+    result = shell("ffprobe -v error %s-count_frames -select_streams v:0 -show_entries "
+                   "stream=width,height,pix_fmt,nb_read_frames -of csv=p=0 '%s'" % (forced, target))
+    check(result.returncode == 0, "ffprobe cannot read %s: %s" % (target, result.stderr.decode().strip()))
+    return result.stdout.decode().strip()
+
+
+def ffmpeg_pictures(pix_fmt, frames, target, size="48x32", extra=""):
+    """testsrc2 pictures from ffmpeg: a stream of PNGs (target ending in .pngs) or a series."""
+    muxer = "-f image2pipe" if target.endswith(".pngs") else "-f image2"
+    made = shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=%s:rate=5 -frames:v %d -pix_fmt %s -c:v png %s %s '%s'"
+                 % (size, frames, pix_fmt, extra, muxer, target))
+    check(made.returncode == 0, "ffmpeg: " + made.stderr.decode().strip())
+
+
+def series_files(folder, prefix):
+    return sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.startswith(prefix))
+
+
+def decoded(pictures):
+    """The samples of PNG pictures, given as bytes, with their layout."""
+    out = []
+    for data in pictures:
+        w, h, channels, depth, samples = media.read_png_bytes(data)
+        out.append(((w, h, channels, depth), samples))
+    return out
+
+
+def fresh_folder(name):
+    folder = path(name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return folder
+
+
+def group_png_streams():
+    # name, ffmpeg pix_fmt, input kind, output kind, first number of an input series
+    cases = [
+        ("8-bit RGB stream through pipes", "rgb24", "pipe", "pipe", None),
+        ("8-bit RGBA stream through pipes", "rgba", "pipe", "pipe", None),
+        ("16-bit RGB stream through pipes", "rgb48be", "pipe", "pipe", None),
+        ("8-bit RGB stream file to standard output", "rgb24", "file", "pipe", None),
+        ("stream to a series", "rgb24", "pipe", "series", None),
+        ("series from 1 to a series from 1", "rgb24", "series", "series", 1),
+        ("series from 0 to a series from 0", "rgba", "series", "series", 0),
+        ("16-bit series to a stream", "rgb48be", "series", "pipe", 1),
+    ]
+    for name, pix_fmt, source_kind, target_kind, first in cases:
+        def body(pix_fmt=pix_fmt, source_kind=source_kind, target_kind=target_kind, first=first):
+            frames = 5
+            source_folder, target_folder = fresh_folder("in"), fresh_folder("out")
+            if source_kind == "series":
+                ffmpeg_pictures(pix_fmt, frames, os.path.join(source_folder, "f-%04d.png"),
+                                extra="-start_number %d" % first)
+                source = os.path.join(source_folder, "f-%04d.png")
+                inputs = [open(f, "rb").read() for f in series_files(source_folder, "f-")]
+                check(os.path.exists(os.path.join(source_folder, "f-%04d.png" % first)), "ffmpeg's numbering")
+                source_probe = probe(source, "image2")
+            else:
+                stream = os.path.join(source_folder, "in.pngs")
+                ffmpeg_pictures(pix_fmt, frames, stream)
+                inputs = media.split_png_stream(open(stream, "rb").read())
+                source = stream if source_kind == "file" else "-"
+                source_probe = probe(stream, "png_pipe")
+            check(source_probe.endswith(",%d" % frames), "ffmpeg made %r" % source_probe)
+            stdin = open(os.path.join(source_folder, "in.pngs"), "rb").read() if source == "-" else None
+            target = os.path.join(target_folder, "o-%03d.png") if target_kind == "series" else "-"
+            result = ovhost("render", source, target, "--jobs", "3", stdin=stdin)
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            if target_kind == "series":
+                start = first if first is not None else 1
+                names = sorted(os.listdir(target_folder))
+                check(names == ["o-%03d.png" % n for n in range(start, start + frames)], "files %r" % names)
+                outputs = [open(os.path.join(target_folder, n), "rb").read() for n in names]
+                target_probe = probe(os.path.join(target_folder, "o-%03d.png"), "image2")
+            else:
+                outputs = media.split_png_stream(result.stdout)
+                open(os.path.join(target_folder, "out.pngs"), "wb").write(result.stdout)
+                target_probe = probe(os.path.join(target_folder, "out.pngs"), "png_pipe")
+            check(len(outputs) == frames, "%d pictures out of %d" % (len(outputs), frames))
+            check(target_probe == source_probe, "ffprobe reads %r, the input was %r" % (target_probe, source_probe))
+            for n, (a, b) in enumerate(zip(decoded(inputs), decoded(outputs))):
+                check(a[0] == b[0], "picture %d: layout %r -> %r" % (n + 1, a[0], b[0]))
+                check(a[1] == b[1], "picture %d: the samples differ" % (n + 1))
+        run_case("png streams: %s gives back every picture" % name, body)
+
+    # name, ffmpeg pix_fmt of the input, --depth, depth out, sample map from input to output
+    depth_cases = [
+        ("8-bit stream --depth 16 repeats every byte", "rgb24", "16", 16, lambda v: v * 257),
+        ("8-bit RGBA stream --depth 16 keeps alpha", "rgba", "16", 16, lambda v: v * 257),
+        ("16-bit stream --depth 8 rounds to nearest", "rgb48be", "8", 8, lambda v: (v * 255 + 32895) >> 16),
+    ]
+    for name, pix_fmt, depth, depth_out, expected in depth_cases:
+        def body(pix_fmt=pix_fmt, depth=depth, depth_out=depth_out, expected=expected):
+            ffmpeg_pictures(pix_fmt, 2, path("d.pngs"))
+            result = ovhost("render", "-", "-", "--depth", depth, stdin=open(path("d.pngs"), "rb").read())
+            check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+            inputs = decoded(media.split_png_stream(open(path("d.pngs"), "rb").read()))
+            outputs = decoded(media.split_png_stream(result.stdout))
+            check(len(outputs) == 2, "%d pictures" % len(outputs))
+            for (layout_in, a), (layout_out, b) in zip(inputs, outputs):
+                check(layout_out[3] == depth_out and layout_out[:3] == layout_in[:3], "layout %r" % (layout_out,))
+                check([expected(v) for v in a] == b, "samples are not as expected")
+        run_case("png streams: " + name, body)
+
+    def photo_like_stream():
+        # A tinted scene around a neutral grey card: the card, picked as grey, stays neutral
+        # in every picture while the look (richer midtones, warm highlights) changes the rest.
+        card = (16, 12, 16, 8)
+        ffmpeg_pictures("rgb24", 4, path("scene.pngs"), size="64x40",
+                        extra="-vf 'colorchannelmixer=rr=0.9:bb=0.8,drawbox=x=16:y=12:w=16:h=8:color=0x808080:t=fill'")
+        stream = open(path("scene.pngs"), "rb").read()
+        result = ovhost("render", "-", "-", "--pick", "grey@16,12,16,8", "--set", "Midtones Balance Gain=100",
+                        "--set", "Midtones Saturation=150", "--set", "Highlights Balance Angle=210",
+                        "--set", "Highlights Balance Magnitude=50", "--set", "Highlights Balance Gain=40", stdin=stream)
+        check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+        inputs = decoded(media.split_png_stream(stream))
+        outputs = decoded(media.split_png_stream(result.stdout))
+        check(len(outputs) == 4, "%d pictures" % len(outputs))
+        for n, ((_, a), (_, b)) in enumerate(zip(inputs, outputs)):
+            x0, y0, w, h = card
+            card_pixels = [b[(y * 64 + x) * 3:(y * 64 + x) * 3 + 3] for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+            check(all(max(p) - min(p) <= 1 for p in card_pixels), "picture %d: the grey card is tinted" % (n + 1))
+            check(a != b, "picture %d: the look changed nothing" % (n + 1))
+    run_case("png streams: a look on a scene keeps its picked grey card neutral in every picture", photo_like_stream)
+
+
+# ---------------------------------------------------------------- JPEG stills
+
+def mean_and_max_difference(a, b):
+    diffs = [abs(x - y) for x, y in zip(a, b)]
+    return sum(diffs) / len(diffs), max(diffs)
+
+
+def group_jpeg():
+    # name, ffmpeg pix_fmt, mean and largest difference allowed from ffmpeg's own decoding:
+    # ffmpeg and libjpeg round the inverse DCT and the colour conversion each their own way, and
+    # upsample subsampled chroma differently at the edges that remain after the blur
+    cases = [
+        ("4:4:4 JPEG", "yuvj444p", 0.25, 3),
+        ("4:2:2 JPEG", "yuvj422p", 3.0, 24),
+        ("4:2:0 JPEG", "yuvj420p", 3.0, 24),
+    ]
+    for name, pix_fmt, mean_allowed, largest in cases:
+        def body(pix_fmt=pix_fmt, mean_allowed=mean_allowed, largest=largest):
+            made = shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=48x32 -frames:v 1 -vf gblur=sigma=3 "
+                         "-pix_fmt %s -q:v 2 '%s'" % (pix_fmt, path("still.jpg")))
+            check(made.returncode == 0, made.stderr.decode())
+            reference = shell("ffmpeg -v error -i '%s' -f rawvideo -pix_fmt rgb24 -" % path("still.jpg"))
+            ovhost_ok("render", path("still.jpg"), path("still.png"))
+            w, h, channels, depth, samples = media.read_png(path("still.png"))
+            check((w, h, channels, depth) == (48, 32, 3, 8), "layout %r" % ((w, h, channels, depth),))
+            mean, most = mean_and_max_difference(list(reference.stdout), samples)
+            check(mean <= mean_allowed and most <= largest,
+                  "differs from ffmpeg's decoding by %.2f on average, %d at most" % (mean, most))
+            check(probe(path("still.png")) == "48,32,rgb24,1", "ffprobe reads %r" % probe(path("still.png")))
+        run_case("jpeg: %s from ffmpeg is read as ffmpeg reads it, and written as PNG" % name, body)
+
+    # Made here, since ffmpeg writes no greyscale JPEG: flat mid-grey blocks, 128 in every sample.
+    for name, components in [("greyscale", 1), ("YCbCr", 3)]:
+        def body(components=components):
+            open(path("flat.jpg"), "wb").write(media.jpeg_bytes(24, 16, components))
+            ovhost_ok("render", path("flat.jpg"), path("flat.png"))
+            w, h, channels, _, samples = media.read_png(path("flat.png"))
+            check((w, h, channels) == (24, 16, 3) and set(samples) == {128}, "got %r" % set(samples))
+        run_case("jpeg: a %s JPEG gives its grey in RGB" % name, body)
+
+    def by_signature():
+        shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=48x32 -frames:v 1 '%s'" % path("named.jpg"))
+        os.replace(path("named.jpg"), path("actually-jpeg.png"))
+        ovhost_ok("render", path("actually-jpeg.png"), path("a.png"))
+        result = ovhost("render", "-", "-", stdin=open(path("actually-jpeg.png"), "rb").read())
+        check(result.returncode == 0 and result.stdout == open(path("a.png"), "rb").read(),
+              "standard input gives another picture: exit %d" % result.returncode)
+    run_case("jpeg: told by its signature, not its name, from a file or standard input", by_signature)
+
+    def depth_16():
+        open(path("flat.jpg"), "wb").write(media.jpeg_bytes(16, 8, 3))
+        ovhost_ok("render", path("flat.jpg"), path("flat.png"), "--depth", "16")
+        w, h, channels, depth, samples = media.read_png(path("flat.png"))
+        check((channels, depth) == (3, 16) and set(samples) == {128 * 257}, "got %d-bit %r" % (depth, set(samples)))
+    run_case("jpeg: --depth 16 gives every sample times 257", depth_16)
+
+    def photo_like_still():
+        # The card covers whole 8 x 8 blocks, so that the compression leaves it grey.
+        made = shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=64x40 -frames:v 1 -vf "
+                     "'colorchannelmixer=rr=0.9:bb=0.8,drawbox=x=16:y=16:w=24:h=16:color=0x808080:t=fill' "
+                     "-pix_fmt yuvj444p -q:v 1 '%s'" % path("scene.jpg"))
+        check(made.returncode == 0, made.stderr.decode())
+        ovhost_ok("render", path("scene.jpg"), path("plain.png"))
+        ovhost_ok("render", path("scene.jpg"), path("look.png"), "--pick", "grey@20,20,16,8",
+                  "--set", "Midtones Balance Gain=100", "--set", "Midtones Saturation=150")
+        plain, look = media.read_png(path("plain.png"))[4], media.read_png(path("look.png"))[4]
+        card = [(y * 64 + x) * 3 for y in range(20, 28) for x in range(20, 36)]
+        tint = max(max(look[i:i + 3]) - min(look[i:i + 3]) for i in card)
+        before = max(max(plain[i:i + 3]) - min(plain[i:i + 3]) for i in card)
+        check(tint <= before, "the grey card is tinted by %d (by %d before)" % (tint, before))
+        check(plain != look, "the look changed nothing")
+    run_case("jpeg: a look on a scene keeps its picked grey card neutral", photo_like_still)
+
+
+# ---------------------------------------------------------------- PNG metadata
+
+def group_metadata():
+    base = media.png_bytes(6, 4, 3, 8, varied_rgb(6, 4, 3, 8))
+    # name, chunk, after the image data
+    kept = [
+        ("iCCP", media.png_chunk(b"iCCP", b"Display P3\x00\x00" + zlib.compress(b"profile bytes" * 9)), False),
+        ("sRGB", media.png_chunk(b"sRGB", b"\x01"), False),
+        ("gAMA", media.png_chunk(b"gAMA", struct.pack(">I", 45455)), False),
+        ("cHRM", media.png_chunk(b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000,
+                                                    6000)), False),
+        ("pHYs", media.png_chunk(b"pHYs", struct.pack(">IIB", 11811, 11811, 1)), False),
+        ("tEXt", media.png_chunk(b"tEXt", b"Title\x00Harbour at dusk"), False),
+        ("zTXt", media.png_chunk(b"zTXt", b"Comment\x00\x00" + zlib.compress(b"graded twice")), False),
+        ("iTXt", media.png_chunk(b"iTXt", b"Author\x00\x00\x00fr\x00Auteur\x00Ren\xc3\xa9e"), False),
+        ("tIME", media.png_chunk(b"tIME", struct.pack(">HBBBBB", 2026, 12, 31, 9, 30, 0)), False),
+        ("tIME after the image data", media.png_chunk(b"tIME", struct.pack(">HBBBBB", 2025, 1, 2, 3, 4, 5)), True),
+        ("tEXt after the image data", media.png_chunk(b"tEXt", b"Software\x00late"), True),
+    ]
+
+    def ancillary(data):
+        """The chunks other than the header and the image data, each with its side of IDAT."""
+        chunks, side = [], "before"
+        for kind, body in media.png_chunks(data):
+            if kind == "IDAT":
+                side = "after"
+            elif kind not in ("IHDR", "IEND"):
+                chunks.append((side, kind, body))
+        return chunks
+
+    for name, chunk, after in kept:
+        def body(chunk=chunk, after=after):
+            source = media.png_with_chunks(base, after_idat=chunk) if after else media.png_with_chunks(base, chunk)
+            open(path("meta.png"), "wb").write(source)
+            ovhost_ok("render", path("meta.png"), path("meta-out.png"), "--set", "Midtones Saturation=150")
+            got = open(path("meta-out.png"), "rb").read()
+            check(ancillary(got) == ancillary(source), "chunks %r" % ancillary(got))
+        run_case("metadata: %s is kept as it was" % name, body)
+
+    def as_many_as_allowed():
+        texts = b"".join(media.png_chunk(b"tEXt", b"k\x00%d" % n) for n in range(1000))
+        source = media.png_with_chunks(base, texts)
+        open(path("texts.png"), "wb").write(source)
+        ovhost_ok("render", path("texts.png"), path("texts-out.png"))
+        check(ancillary(open(path("texts-out.png"), "rb").read()) == ancillary(source), "not every chunk kept")
+    run_case("metadata: 1000 chunks, the most a picture may have, are all kept", as_many_as_allowed)
+
+    every = b"".join(chunk for _, chunk, after in kept if not after)
+    late = b"".join(chunk for _, chunk, after in kept if after)
+    encoding = media.png_chunk(b"bKGD", struct.pack(">HHH", 1, 2, 3)) + media.png_chunk(b"sBIT", b"\x05\x06\x05")
+
+    # name, arguments after the input and output, output kind
+    together = [
+        ("a picture", [], "file"),
+        ("a picture written in 16 bits", ["--depth", "16"], "file"),
+        ("a stream, each picture its own", [], "stream"),
+        ("a series, each file its own", [], "series"),
+    ]
+    for name, args, kind in together:
+        def body(args=args, kind=kind):
+            pictures = [media.png_with_chunks(base, every + encoding + media.png_chunk(b"tEXt", b"Frame\x00%d" % n),
+                                              late) for n in range(1, 4 if kind != "file" else 2)]
+            folder = fresh_folder("meta-out")
+            if kind == "series":
+                source_folder = fresh_folder("meta-in")
+                for n, data in enumerate(pictures):
+                    open(os.path.join(source_folder, "m-%d.png" % (n + 1)), "wb").write(data)
+                ovhost_ok("render", os.path.join(source_folder, "m-%d.png"), os.path.join(folder, "o-%d.png"), *args)
+                outputs = [open(os.path.join(folder, "o-%d.png" % (n + 1)), "rb").read() for n in range(len(pictures))]
+            elif kind == "stream":
+                result = ovhost("render", "-", "-", *args, stdin=b"".join(pictures))
+                check(result.returncode == 0, result.stderr.decode().strip())
+                outputs = media.split_png_stream(result.stdout)
+            else:
+                open(path("all.png"), "wb").write(pictures[0])
+                ovhost_ok("render", path("all.png"), os.path.join(folder, "o.png"), *args)
+                outputs = [open(os.path.join(folder, "o.png"), "rb").read()]
+            check(len(outputs) == len(pictures), "%d pictures" % len(outputs))
+            for n, (a, b) in enumerate(zip(pictures, outputs)):
+                wanted = [c for c in ancillary(a) if c[1] not in ("bKGD", "sBIT")]
+                check(ancillary(b) == wanted, "picture %d: chunks %r" % (n + 1, [c[1] for c in ancillary(b)]))
+        run_case("metadata: every kept chunk, in its order, and no encoding chunk, in " + name, body)
+
+
 # ---------------------------------------------------------------- bad input
 
 def truncated(source, name, keep):
@@ -186,14 +478,85 @@ def group_bad_input():
     truncated(good_png, "header-only.png", lambda n: 20)
     truncated(good_y4m, "cut-header.y4m", lambda n: 20)
 
+    # PNG streams and series, JPEG stills, metadata.
+    picture = media.png_bytes(8, 6, 3, 8, varied_rgb(8, 6, 3, 8))
+    other_size = media.png_bytes(6, 8, 3, 8, varied_rgb(6, 8, 3, 8))
+    bomb = media.png_bytes(1, 1, 3, 8, [0, 0, 0], ihdr_size=(8193, 4))
+    lying = media.png_bytes(8, 6, 3, 8, varied_rgb(8, 6, 3, 8), ihdr_size=(8, 60))
+    streams = {
+        "cut.pngs": picture + picture[:len(picture) // 2],
+        "garbage.pngs": picture + b"GIF89a and more",
+        "sizes.pngs": picture + other_size,
+        "bomb.pngs": picture + bomb,
+        "lying.pngs": picture + lying,
+        "crc-text.png": media.png_with_chunks(picture, media.png_chunk(b"tEXt", b"Title\x00x")[:-1] + b"\x00"),
+        "many-texts.png": media.png_with_chunks(picture, b"".join(media.png_chunk(b"tEXt", b"k\x00%d" % n)
+                                                                 for n in range(1001))),
+        "huge-icc.png": media.png_with_chunks(picture, media.png_chunk(b"iCCP", b"p\x00\x00" + bytes(16 << 20))),
+    }
+    for name, data in streams.items():
+        open(path(name), "wb").write(data)
+    jpeg = shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=48x32 -frames:v 1 -f mjpeg -")
+    jpegs = {
+        "cut.jpg": jpeg.stdout[:len(jpeg.stdout) // 2],
+        "cmyk.jpg": media.jpeg_bytes(16, 8, 4),
+        "bomb.jpg": media.jpeg_bytes(16, 8, 3, sof_size=(9000, 16)),
+        "lying.jpg": media.jpeg_bytes(16, 8, 3, sof_size=(64, 64)),
+        "two.jpg": jpeg.stdout + jpeg.stdout,
+        "noimage.jpg": jpeg.stdout[:2] + b"\xff\xd9",
+    }
+    for name, data in jpegs.items():
+        open(path(name), "wb").write(data)
+    series = path("series")
+    os.makedirs(series, exist_ok=True)
+    for n, data in [(1, picture), (2, picture), (4, picture)]:
+        open(os.path.join(series, "gap-%02d.png" % n), "wb").write(data)
+    for n, data in [(1, picture), (2, other_size)]:
+        open(os.path.join(series, "mixed-%d.png" % n), "wb").write(data)
+    open(os.path.join(series, "clip-1.png"), "wb").write(open(good_y4m, "rb").read())
+    refused_pattern = "a series is named with exactly one %d or %0Nd for the frame number"
+
     supported = "only 4:4:4 in 8 bits (C444) or 16 bits (C444p16) is supported"
     e2e.run_refusals([
+        ("PNG whose kept chunk is damaged", ["render", path("crc-text.png"), "OUT.png"], 3,
+         "cannot keep the PNG metadata: tEXt: CRC error"),
+        ("PNG with more kept chunks than the limit", ["render", path("many-texts.png"), "OUT.png"], 3,
+         "cannot keep the PNG metadata: tEXt: no space in chunk cache (at most 1000 chunks"),
+        ("PNG with a kept chunk above the limit", ["render", path("huge-icc.png"), "OUT.png"], 3,
+         "cannot keep the PNG metadata: iCCP: chunk data is too large (at most 1000 chunks of at most 16 MiB each)"),
+        ("truncated JPEG", ["render", path("cut.jpg"), "OUT.png"], 3, "damaged JPEG file"),
+        ("CMYK JPEG", ["render", path("cmyk.jpg"), "OUT.png"], 3, "CMYK JPEG is not supported"),
+        ("JPEG above the size limit", ["render", path("bomb.jpg"), "OUT.png"], 3,
+         "9000x16 is larger than the limit of 8192x8192 pixels"),
+        ("JPEG with a header that lies about the size", ["render", path("lying.jpg"), "OUT.png"], 3,
+         "damaged JPEG file"),
+        ("JPEG without a picture", ["render", path("noimage.jpg"), "OUT.png"], 3, "damaged JPEG file"),
+        ("two JPEG pictures in one file", ["render", path("two.jpg"), "OUT.png"], 3, "more than one JPEG picture"),
+        ("series that matches no file", ["render", os.path.join(series, "none-%04d.png"), "OUT.png"], 3,
+         "no file matches '%s'" % os.path.join(series, "none-%04d.png")),
+        ("series with a missing number", ["render", os.path.join(series, "gap-%02d.png"), "OUT.y4m"], 3,
+         "'%s' is missing from the series" % os.path.join(series, "gap-03.png")),
+        ("series of a Y4M clip", ["render", os.path.join(series, "clip-%d.png"), "OUT.y4m"], 3,
+         "a series holds PNG or JPEG files"),
+        ("series pattern with %s", ["render", os.path.join(series, "%s-%04d.png"), "OUT.png"], 2,
+         "'%s' is not allowed: " + refused_pattern),
+        ("series pattern with %n", ["render", os.path.join(series, "gap-%02d%n.png"), "OUT.png"], 2,
+         "'%n' is not allowed: " + refused_pattern),
+        ("series pattern with two numbers", ["render", os.path.join(series, "%d-%02d.png"), "OUT.png"], 2,
+         "more than one frame number"),
+        ("series pattern padded with spaces", ["render", os.path.join(series, "gap-%2d.png"), "OUT.png"], 2,
+         "'%2d' is not allowed"),
+        ("series pattern with the number in a folder", ["render", path("s%02d/f.png"), "OUT.png"], 2,
+         "the frame number must be in the file name"),
+        ("--depth for a Y4M output", ["render", good_y4m, "OUT.y4m", "--depth", "16"], 2,
+         "--depth 16: sets the depth of a PNG output"),
+
         # name, arguments (OUT is the output path), exit code, message part
         ("missing input file", ["render", path("missing.png"), "OUT.png"], 3,
          "cannot open '%s': No such file or directory" % path("missing.png")),
         ("input is a folder", ["render", path("folder.png"), "OUT.png"], 3, "it is a folder"),
-        ("empty file", ["render", path("empty.png"), "OUT.png"], 3, "empty file, not a PNG or Y4M file"),
-        ("not a PNG or Y4M", ["render", path("text.png"), "OUT.png"], 3, "not a PNG or Y4M file"),
+        ("empty file", ["render", path("empty.png"), "OUT.png"], 3, "empty file, not a PNG, JPEG or Y4M file"),
+        ("not a PNG, JPEG or Y4M", ["render", path("text.png"), "OUT.png"], 3, "not a PNG, JPEG or Y4M file"),
         ("truncated PNG", ["render", path("truncated.png"), "OUT.png"], 3, "damaged PNG file"),
         ("PNG cut inside its header", ["render", path("header-only.png"), "OUT.png"], 3, "damaged PNG file"),
         ("PNG with a bad checksum", ["render", path("crc.png"), "OUT.png"], 3, "damaged PNG file"),
@@ -215,6 +578,43 @@ def group_bad_input():
         ("Y4M without width", ["render", path("nowidth.y4m"), "OUT.y4m"], 3, "no width (W)"),
         ("Y4M without frames", ["render", path("noframes.y4m"), "OUT.y4m"], 3, "holds no frame"),
     ])
+
+    # Faults after the first picture, written to a series: the run fails with the fault's
+    # frame named, and what it leaves is the series up to that frame, each file whole.
+    after_first = [
+        # name, input, message part
+        ("PNG stream cut inside its second picture", path("cut.pngs"),
+         "'%s', picture 2: damaged PNG file" % path("cut.pngs")),
+        ("PNG stream with bytes after a picture", path("garbage.pngs"),
+         "after picture 1, bytes that do not begin a PNG picture"),
+        ("PNG stream whose pictures differ in size", path("sizes.pngs"),
+         "picture 2: 6x8 8-bit, but the first picture is 8x6 8-bit"),
+        ("PNG stream with a picture above the size limit", path("bomb.pngs"),
+         "picture 2: 8193x4 is larger than the limit of 8192x8192 pixels"),
+        ("PNG stream with a header that lies about the size", path("lying.pngs"), "picture 2: damaged PNG file"),
+        ("series whose pictures differ in size", os.path.join(series, "mixed-%d.png"),
+         "'%s': 6x8 8-bit, but the first picture is 8x6 8-bit" % os.path.join(series, "mixed-2.png")),
+    ]
+    for name, source, message in after_first:
+        def body(source=source, message=message):
+            folder = fresh_folder("partial")
+            result = ovhost("render", source, os.path.join(folder, "o-%d.png"), "--jobs", "2")
+            lines = result.stderr.decode().splitlines()
+            check(result.returncode == 3, "exit %d: %r" % (result.returncode, lines))
+            check(len(lines) == 1 and message in lines[0], "message %r lacks %r" % (lines, message))
+            names = sorted(os.listdir(folder))
+            check(names == ["o-1.png"], "left behind: %r" % names)
+            first = media.read_png_bytes(picture)[4]
+            check(media.read_png(os.path.join(folder, "o-1.png"))[4] == first, "frame 1 is not whole")
+        run_case("bad input: " + name, body)
+
+    def output_series_not_png():
+        folder = fresh_folder("not-png")
+        result = ovhost("render", good_png, os.path.join(folder, "o-%03d.y4m"))
+        check(result.returncode == 2 and b"a numbered series is written as PNG files" in result.stderr,
+              "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+        check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))
+    run_case("bad input: an output series that is not PNG", output_series_not_png)
 
     def old_output_survives():
         output = path("kept.png")
@@ -535,6 +935,9 @@ GROUPS = {
     "ffmpeg": group_ffmpeg,
     "bad_input": group_bad_input,
     "output_paths": group_output_paths,
+    "png_streams": group_png_streams,
+    "jpeg": group_jpeg,
+    "metadata": group_metadata,
 }
 
 

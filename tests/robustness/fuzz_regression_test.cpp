@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"param_changed", &fuzz::checkParamChanged},
 #if !defined(_WIN32)
     {"png_reader", &fuzz::checkPngReader},
+    {"jpeg_reader", &fuzz::checkJpegReader},
     {"y4m_reader", &fuzz::checkY4mReader},
 #endif
 };

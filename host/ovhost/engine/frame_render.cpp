@@ -49,6 +49,8 @@ void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame&
     Frame& picture = rendered.format == recipe.fileFormat ? rendered : converted;
     if (recipe.countClipped) result.clippedPixels = countClippedPixels(picture);
     if (recipe.digest) result.digest = frameDigest(picture);
+    result.hasAlpha = source.hasAlpha;
+    result.pngMetadata = std::move(source.pngMetadata);
     if (recipe.y4mOutput) {
         // One byte per sample in "vuya", two in "Vuya".
         const std::size_t sampleBytes = static_cast<std::size_t>(bytesPerPixel(picture.format) / 4);

@@ -13,6 +13,7 @@
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/media/frame.h"
 #include "host/ovhost/media/input_stream.h"
+#include "host/ovhost/media/png_metadata.h"
 #include "host/ovhost/media/y4m_stream.h"
 #include "host/ovhost/reports/frame_histogram.h"
 
@@ -37,6 +38,8 @@ struct SourceFrame {
     std::vector<std::uint8_t> y4mPlanes;
     long long planesOffset = -1;        // instead of y4mPlanes, in the recipe's planesInput
     std::string frameParameters;        // of the Y4M frame header
+    bool hasAlpha = false;              // of a picture: it is written back with its alpha
+    PngMetadata pngMetadata;            // of a PNG picture, written back with it
 };
 
 struct RenderedFrame {
@@ -44,6 +47,8 @@ struct RenderedFrame {
     Frame picture;                       // in the recipe's fileFormat, unless y4mOutput
     std::vector<std::uint8_t> y4mPlanes;  // when y4mOutput
     std::string frameParameters;
+    bool hasAlpha = false;
+    PngMetadata pngMetadata;
     FrameHistogram histogram;
     std::uint64_t clippedPixels = 0;  // when the recipe counts them
     std::uint64_t digest = 0;         // when the recipe asks for it
