@@ -3,7 +3,8 @@
 // ovhost reports as such), never in a crash or an access outside a buffer; a file that is read
 // must give frames of the documented format and size, and a Y4M stream read at the planes'
 // offsets (as ovhost's workers read a file) the same frames, or the same refusal, as one read
-// in order.
+// in order. Y4M planes unpacked into a frame and packed again from it are the same planes,
+// whatever the chroma layout, depth and range (samples above their depth's largest code aside).
 #pragma once
 
 #include <cstddef>

@@ -104,7 +104,7 @@ bool takeControlChange(const std::string& arg, Arguments& args, std::vector<Para
 }
 
 // The options of what a render writes and how (--format, --histogram, --stats, --hash, --quiet,
-// --jobs), each taken with its value; false for any other argument.
+// --jobs, --chroma), each taken with its value; false for any other argument.
 bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& render) {
     if (arg == "--format") {
         const std::string code = args.valueOf("--format");
@@ -129,6 +129,10 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
                                  std::to_string(kMaxJobs));
         }
         render.jobs = static_cast<int>(jobs);
+    } else if (arg == "--chroma") {
+        const std::string layout = args.valueOf("--chroma");
+        if (layout != "444") fail(kExitUsage, "--chroma " + layout + ": expected 444 (or no --chroma: the input's layout)");
+        render.chroma444 = true;
     } else {
         return false;
     }
@@ -161,8 +165,9 @@ const char* usageText() {
            "  ovhost [--module PATH] params\n"
            "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
            "  ovhost [--module PATH] render IN OUT [options]\n"
-           "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
-           "      input or output (the output then has the input's container)\n"
+           "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, 4:2:2, 4:2:0 or 4:1:1 in 8, 10, 12 or\n"
+           "      16 bits, video or full range); - is standard input or output (the output then has\n"
+           "      the input's container); a clip is written in its own layout, depth and range\n"
            "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
            "                               percent for sliders, on/off for check boxes, R,G,B for colours)\n"
            "      --pick grey|white|black=R,G,B    a balance colour, turned into angle and magnitude\n"
@@ -178,6 +183,7 @@ const char* usageText() {
            "      --quiet                   no summary line\n"
            "      --jobs N                  frames rendered at once, each by its own effect instance on\n"
            "                                its own thread (default: the number of cores); written in order\n"
+           "      --chroma 444              write a Y4M clip with a chroma sample per pixel\n"
            "      Changes are applied in the order given.\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"
            "      renders the built-in test chart (default folder: demo-output)\n"

@@ -3,7 +3,7 @@
 //   ovhost [--module PATH] render IN OUT [--set "NAME=VALUE"] [--pick grey|white|black=R,G,B]
 //          [--pick grey|white|black@X,Y,W,H] [--reset midtones|highlights|shadows]
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
-//          [--stats FILE.json] [--hash] [--quiet] [--jobs N]
+//          [--stats FILE.json] [--hash] [--quiet] [--jobs N] [--chroma 444]
 //   ovhost [--module PATH] demo [--out DIR]
 #pragma once
 
@@ -35,6 +35,7 @@ struct RenderOptions {
     bool hash = false;
     bool quiet = false;
     int jobs = 0;  // frames rendered at once, 1..kMaxJobs; 0: defaultJobCount()
+    bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
 };
 
 struct Invocation {

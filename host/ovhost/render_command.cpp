@@ -150,16 +150,24 @@ SourceFrame readFirstFrame(FrameSource& source, InputStream& input, BufferPool& 
 // receives and writes and the output file holds, and what the reports take of it.
 FrameRecipe recipeFor(const RenderOptions& options, const FrameSource& source, const InputStream& input,
                       Container outputContainer, const Frame& firstFrame) {
-    const int depth = source.bitDepth();
     FrameRecipe recipe;
     if (source.y4m()) recipe.y4mInput = source.y4m()->header();
     if (input.positional()) recipe.planesInput = &input;
-    recipe.fileFormat = outputContainer == Container::Png
-                            ? (depth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra)
-                            : (depth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya);
+    if (outputContainer == Container::Y4m) {
+        // A clip keeps its layout, depth and range; a picture becomes 4:4:4 of its depth.
+        if (!source.y4m()) {
+            recipe.y4mOutput = Y4mStreamHeader::forPicture(firstFrame.width, firstFrame.height, source.bitDepth());
+        } else if (options.chroma444) {
+            recipe.y4mOutput = source.y4m()->header().withFullResolutionChroma();
+        } else {
+            recipe.y4mOutput = source.y4m()->header();
+        }
+        recipe.fileFormat = recipe.y4mOutput->pixelFormat();
+    } else {
+        recipe.fileFormat = source.bitDepth() > 8 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra;
+    }
     recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
     recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
-    recipe.y4mOutput = outputContainer == Container::Y4m;
     recipe.countClipped = !options.statsPath.empty();
     recipe.digest = options.hash;
     return recipe;
@@ -180,18 +188,16 @@ void addInstances(std::vector<std::unique_ptr<ModuleSession>>& sessions, std::si
 // digests on standard output, or on standard error when the video goes to standard output.
 class RenderOutputs {
 public:
-    RenderOutputs(const RenderOptions& options, Container outputContainer, const FrameSource& source, int width,
-                  int height, BufferPool& buffers)
+    RenderOutputs(const RenderOptions& options, const FrameRecipe& recipe, const FrameSource& source,
+                  BufferPool& buffers)
         : options_(options),
           source_(source),
           buffers_(buffers),
           output_(options.output),
           histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
           report_(options.output == "-" ? stderr : stdout) {
-        if (outputContainer == Container::Y4m) {
-            Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
-                                                  : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
-            y4mWriter_ = std::make_unique<Y4mWriter>(output_.file(), output_.displayName(), header);
+        if (recipe.y4mOutput) {
+            y4mWriter_ = std::make_unique<Y4mWriter>(output_.file(), output_.displayName(), *recipe.y4mOutput);
         }
         if (!options.histogramPath.empty() && !histogramPlots_) {
             histogramCsv_ = std::make_unique<OutputFile>(options.histogramPath);
@@ -285,7 +291,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     for (const ParamAction& action : options.actions) applyParamAction(*sessions.front(), action, &firstFrame);
 
     const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
-    RenderOutputs outputs(options, outputContainer, source, width, height, buffers);
+    RenderOutputs outputs(options, recipe, source, buffers);
 
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
     const std::size_t window = framesInFlight(jobs, source.expectedFrames(), firstFrame, recipe);
