@@ -49,7 +49,7 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "cat clip.y4m | ovhost render - - > /dev/null: $frames frames of $size, --set \"Midtones Saturation=120\", $(nproc) cores, fastest of $runs"
 printf '%-14s %8s %10s %10s\n' layout jobs seconds fps
 for layout in $layouts; do
-  ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$frames" -pix_fmt "$layout" -strict -1 \
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$frames" -pix_fmt "$layout" -strict -1 \
     -f yuv4mpegpipe "$work/clip.y4m"
   for jobs in 1 default; do
     if [[ "$jobs" == default ]]; then set --; else set -- --jobs "$jobs"; fi

@@ -268,7 +268,30 @@ struct PlaneRows {
     int rows;
 };
 
-// The frame's rows of `planes`, through full-resolution rows of codes.
+// A "vuya" row of 8-bit video-range samples, each chroma sample over its block's width:
+// the codes are the frame's own, so they go straight into the pixels.
+template <int HorizontalShift>
+void unpack8BitRowOf(const unsigned char* y, const unsigned char* u, const unsigned char* v, int width,
+                     unsigned char* out) {
+    for (int x = 0; x < width; ++x, out += 4) {
+        const int c = x >> HorizontalShift;
+        const std::uint32_t pixel =
+            std::uint32_t{v[c]} | std::uint32_t{u[c]} << 8 | std::uint32_t{y[x]} << 16 | 0xFF000000u;
+        std::memcpy(out, &pixel, 4);
+    }
+}
+
+void unpack8BitRow(int horizontalShift, const unsigned char* y, const unsigned char* u, const unsigned char* v,
+                   int width, unsigned char* out) {
+    switch (horizontalShift) {
+        case 0: unpack8BitRowOf<0>(y, u, v, width, out); break;
+        case 1: unpack8BitRowOf<1>(y, u, v, width, out); break;
+        default: unpack8BitRowOf<2>(y, u, v, width, out); break;
+    }
+}
+
+// The frame's rows of `planes`, through full-resolution rows of codes (8-bit video range
+// straight into the pixels).
 void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& frame) {
     if (samplesAreThePixels(header)) {
         unpackSamples(header.bitDepth, planes.y, planes.u, planes.v,
@@ -283,6 +306,17 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
     const int chromaWidth = header.chromaWidth();
     const std::size_t lumaRowBytes = static_cast<std::size_t>(width) * sampleBytes;
     const std::size_t chromaRowBytes = static_cast<std::size_t>(chromaWidth) * sampleBytes;
+    if (header.bitDepth == 8 && !header.fullRange && layout.horizontalShift <= 2) {
+        for (int r = 0; r < planes.rows; ++r) {
+            const int row = planes.firstRow + r;
+            const std::size_t chromaRow = static_cast<std::size_t>((row >> layout.verticalShift) -
+                                                                   (planes.firstRow >> layout.verticalShift));
+            unpack8BitRow(layout.horizontalShift, planes.y + static_cast<std::size_t>(r) * lumaRowBytes,
+                          planes.u + chromaRow * chromaRowBytes, planes.v + chromaRow * chromaRowBytes, width,
+                          frame.row(row));
+        }
+        return;
+    }
     thread_local std::vector<std::uint16_t> codes;
     codes.resize(4 * static_cast<std::size_t>(width));
     std::uint16_t* y = codes.data();
