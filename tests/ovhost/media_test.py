@@ -287,6 +287,35 @@ def group_layouts():
         run_case("layouts: %s %d-bit %s range with --chroma 444 is that picture in 4:4:4"
                  % (layout, depth, "full" if full else "video"), body)
 
+    # Under a look, each chroma sample written is the mean of its block, rounded to nearest
+    # with ties upward, of the chroma that the same look gives at full resolution; luma is the
+    # same either way.
+    for layout, depth, full in to_444:
+        def body(layout=layout, depth=depth, full=full):
+            width, height = 35 if depth == 8 else 34, 19
+            clip = ffmpeg_clip("look.y4m", width, height, 2, layout, depth, full)
+            ovhost_ok("render", clip, path("look-444.y4m"), "--chroma", "444", *LOOK)
+            ovhost_ok("render", clip, path("look-sub.y4m"), *LOOK)
+            fields, frames_sub = media.read_y4m(path("look-sub.y4m"))
+            _, frames_444 = media.read_y4m(path("look-444.y4m"))
+            hshift, vshift = media.y4m_layout(fields)[3:5]
+            check(frames_sub[0] != media.read_y4m(clip)[1][0], "the look changed nothing")
+            for sub, full_res in zip(frames_sub, frames_444):
+                check(sub[0] == full_res[0], "luma differs")
+                for plane in (1, 2):
+                    means = []
+                    for cy in range((height + (1 << vshift) - 1) >> vshift):
+                        for cx in range((width + (1 << hshift) - 1) >> hshift):
+                            block = [full_res[plane][y * width + x]
+                                     for y in range(cy << vshift, min(height, (cy + 1) << vshift))
+                                     for x in range(cx << hshift, min(width, (cx + 1) << hshift))]
+                            means.append((sum(block) + len(block) // 2) // len(block))
+                    wrong = [i for i, (a, b) in enumerate(zip(sub[plane], means)) if a != b]
+                    check(not wrong, "chroma %d: %d samples are not their block's mean, first %d: %d, expected %d"
+                          % (plane, len(wrong), wrong[0], sub[plane][wrong[0]], means[wrong[0]]) if wrong else "")
+        run_case("layouts: %s %d-bit %s range under a look: chroma is the mean of each block of the 4:4:4 render"
+                 % (layout, depth, "full" if full else "video"), body)
+
     # A full-range clip and the video-range clip of the same picture give the same picture
     # under the same look. The two are made here from one float RGB picture; at 10 bits and
     # more their codes hold it to well within a code of 8-bit RGB, so the rendered pair,
