@@ -352,6 +352,13 @@ constexpr std::size_t kBandBytes = 192 * 1024;
 void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame) {
     makeFrameFor(header, frame);
     const unsigned char* yPlane = planes.data();
+    if (samplesAreThePixels(header)) {
+        const std::size_t planeSamples = static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+        const std::size_t planeBytes = planes.size() / 3;
+        unpackSamples(header.bitDepth, yPlane, yPlane + planeBytes, yPlane + 2 * planeBytes, planeSamples,
+                      frame.bytes.data());
+        return;
+    }
     const unsigned char* uPlane = yPlane + header.lumaPlaneBytes();
     unpackRows(header, {yPlane, uPlane, uPlane + header.chromaPlaneBytes(), 0, header.height}, frame);
 }
@@ -401,14 +408,19 @@ void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, lo
     }
 }
 
-void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes) {
-    planes.resize(header.planeBytes());
-    unsigned char* yPlane = planes.data();
-    unsigned char* uPlane = yPlane + header.lumaPlaneBytes();
-    unsigned char* vPlane = uPlane + header.chromaPlaneBytes();
+namespace {
+
+// The planes of a 4:4:4 video-range frame of 8 or 16 bits, whose pixels hold the samples.
+void packFrameSamples(const Frame& frame, std::vector<unsigned char>& planes) {
+    const std::size_t sampleBytes = frame.format == ovfx::pixels::kFormat_Vuya ? 2 : 1;
     const std::size_t planeSamples = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    const std::size_t planeBytes = planeSamples * sampleBytes;
+    planes.resize(planeBytes * 3);
+    unsigned char* yPlane = planes.data();
+    unsigned char* uPlane = yPlane + planeBytes;
+    unsigned char* vPlane = uPlane + planeBytes;
     const unsigned char* in = frame.bytes.data();
-    if (samplesAreThePixels(header) && header.bitDepth == 8) {
+    if (sampleBytes == 1) {
         for (std::size_t i = 0; i < planeSamples; ++i, in += 4) {
             std::uint32_t pixel;
             std::memcpy(&pixel, in, 4);
@@ -416,16 +428,26 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
             uPlane[i] = static_cast<unsigned char>(pixel >> 8);
             yPlane[i] = static_cast<unsigned char>(pixel >> 16);
         }
-        return;
-    }
-    if (samplesAreThePixels(header)) {
+    } else {
         for (std::size_t i = 0; i < planeSamples; ++i, in += 8) {
             std::memcpy(vPlane + 2 * i, in + 0, 2);
             std::memcpy(uPlane + 2 * i, in + 2, 2);
             std::memcpy(yPlane + 2 * i, in + 4, 2);
         }
+    }
+}
+
+}  // namespace
+
+void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes) {
+    if (samplesAreThePixels(header)) {
+        packFrameSamples(frame, planes);
         return;
     }
+    planes.resize(header.planeBytes());
+    unsigned char* yPlane = planes.data();
+    unsigned char* uPlane = yPlane + header.lumaPlaneBytes();
+    unsigned char* vPlane = uPlane + header.chromaPlaneBytes();
     const ChromaLayoutInfo& layout = chromaLayoutInfo(header.chroma);
     const Y4mSampleCoding coding = header.sampleCoding();
     const std::size_t sampleBytes = header.sampleBytes();
