@@ -248,6 +248,27 @@ def group_layouts():
         run_case("layouts: %s %d-bit %s range %dx%d comes back byte for byte"
                  % (layout, depth, "full" if full else "video", width, height), body)
 
+    # Every code of every depth in both ranges comes back: luma, U and V each run through all
+    # codes (in video range luma from video black up, since the effect raises luma below black
+    # to black by design).
+    for depth in (8, 10, 12, 16):
+        for full in (False, True):
+            def body(depth=depth, full=full):
+                codes = list(range(1 << depth))
+                black = 0 if full else 16 << (depth - 8)
+                planes = ([max(c, black) for c in codes], codes, codes[::-1])
+                width, height = 256, len(codes) // 256
+                tag = "C444" if depth == 8 else "C444p%d" % depth
+                media.write_y4m(path("codes.y4m"), width, height, 8 if depth == 8 else 16, [planes], colour_space=tag,
+                                extra_fields="F25:1 Ip A1:1" + (" XCOLORRANGE=FULL" if full else ""))
+                ovhost_ok("render", path("codes.y4m"), path("codes-out.y4m"))
+                _, frames = media.read_y4m(path("codes-out.y4m"))
+                for name, before, after in zip("YUV", planes, frames[0]):
+                    wrong = [c for c, (a, b) in enumerate(zip(before, after)) if a != b]
+                    check(not wrong, "%s: %d codes change, first %d -> %d" % (
+                        name, len(wrong), before[wrong[0]], after[wrong[0]]) if wrong else "")
+            run_case("layouts: every %d-bit %s-range code comes back" % (depth, "full" if full else "video"), body)
+
     # The 4:2:0 sitings that ffmpeg names, and the bare C420 and a header without C (4:2:0):
     # the resampling ignores the siting, the output keeps the tag.
     sitings = [("C420mpeg2", "-chroma_sample_location left", None), ("C420paldv", "-chroma_sample_location topleft", None),
