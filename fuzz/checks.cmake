@@ -15,12 +15,15 @@ if(NOT WIN32)
   find_package(JPEG REQUIRED)
   add_library(ovfx_fuzz_reader_check STATIC
     ${OVFX_FUZZ_DIR}/image_reader_check.cpp
+    ${OVFX_OVHOST_DIR}/media/chroma_resampler.cpp
     ${OVFX_OVHOST_DIR}/media/frame.cpp
     ${OVFX_OVHOST_DIR}/media/input_stream.cpp
     ${OVFX_OVHOST_DIR}/media/jpeg_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_metadata.cpp
     ${OVFX_OVHOST_DIR}/media/png_stream.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_colour_space.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
   )
   target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_conversion PNG::PNG JPEG::JPEG)

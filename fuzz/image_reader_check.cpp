@@ -213,6 +213,14 @@ namespace {
 // Every frame of a Y4M stream, read one way or the other: in order with readPlanes(), or as
 // ovhost's workers read a regular file, passed over with skipPlanes() and read at the planes'
 // offsets with readY4mPlanesAt().
+bool samplesBeyondTheirDepth(const ovhost::Y4mStreamHeader& header, const std::vector<unsigned char>& planes) {
+    if (header.bitDepth == 8 || header.bitDepth == 16) return false;
+    for (std::size_t i = 0; i + 1 < planes.size(); i += 2) {
+        if ((planes[i] | planes[i + 1] << 8) >> header.bitDepth != 0) return true;
+    }
+    return false;
+}
+
 struct Y4mReading {
     std::vector<std::vector<std::uint8_t>> frames;
     bool refused = false;  // an input error (or an allocation failure) ended the reading
@@ -223,7 +231,7 @@ Y4mReading readY4m(const std::string& path, bool positional) {
     Y4mReading reading;
     reading.problem = guardedPath(path, [&](ovhost::InputStream& input) -> std::string {
         ovhost::Y4mReader reader(input);
-        std::vector<unsigned char> planes;
+        std::vector<unsigned char> planes, repacked;
         ovhost::Frame frame;
         if (positional && !input.positional()) return "an in-memory file that is not positional";
         for (int n = 0; n < 64; ++n) {
@@ -236,10 +244,17 @@ Y4mReading readY4m(const std::string& path, bool positional) {
                 if (planes.size() != reader.header().planeBytes()) return "planes of another size than the header's";
                 ovhost::unpackY4mPlanes(reader.header(), planes, frame);
             }
-            const std::string problem = checkFrame(frame, ovfx::pixels::kFormat_vuya, ovfx::pixels::kFormat_Vuya);
+            const ovhost::Y4mStreamHeader& header = reader.header();
+            const std::string problem = checkFrame(frame, header.pixelFormat(), header.pixelFormat());
             if (!problem.empty()) return problem;
-            if (frame.width != reader.header().width || frame.height != reader.header().height) {
+            if (frame.width != header.width || frame.height != header.height) {
                 return "a frame of another size than the header's";
+            }
+            // Planes packed from the frame that they were read into are the planes again, except
+            // for samples above the depth's largest code, which are read as that code.
+            if (!positional && !samplesBeyondTheirDepth(header, planes)) {
+                ovhost::packY4mPlanes(header, frame, repacked);
+                if (repacked != planes) return "planes read and packed again differ from the planes read";
             }
             reading.frames.push_back(frame.bytes);
         }

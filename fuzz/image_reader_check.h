@@ -5,7 +5,9 @@
 // back with its metadata, reads back as the same picture with the same metadata; a picture read
 // in 16 bits is the 8-bit one with every byte repeated; a JPEG is opaque. A Y4M stream read at
 // the planes' offsets (as ovhost's workers read a file) gives the same frames, or the same
-// refusal, as one read in order.
+// refusal, as one read in order, and Y4M planes unpacked into a frame and packed again from it
+// are the same planes, whatever the chroma layout, depth and range (samples above their depth's
+// largest code aside).
 #pragma once
 
 #include <cstddef>

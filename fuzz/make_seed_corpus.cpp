@@ -21,6 +21,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/pixel_processor_check.h"
 #include "host/ovhost/media/frame.h"
+#include "host/ovhost/media/input_stream.h"
 #include "host/ovhost/media/png_file.h"
 #include "host/ovhost/media/y4m_stream.h"
 #include "host/session.h"
@@ -276,21 +277,52 @@ void jpegSeeds(const std::string& root) {
     }
 }
 
+// A header as ovhost reads it from the fields ffmpeg writes; `colourSpace` without the 'C'.
+ovhost::Y4mStreamHeader y4mHeader(int width, int height, const std::string& colourSpace, bool fullRange) {
+    std::string line = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F25:1 Ip A1:1 C" +
+                       colourSpace + (fullRange ? " XCOLORRANGE=FULL" : "") + "\n";
+    std::FILE* file = std::tmpfile();
+    std::fputs(line.c_str(), file);
+    std::fputs("FRAME\n", file);
+    std::fflush(file);
+    const std::string path = "/proc/self/fd/" + std::to_string(fileno(file));
+    ovhost::InputStream input(path);
+    ovhost::Y4mStreamHeader header = ovhost::Y4mReader(input).header();
+    std::fclose(file);
+    return header;
+}
+
 void y4mSeeds(const std::string& root) {
     const std::string dir = folder(root, "y4m_reader");
     struct Stream {
-        int width, height, depth, frames;
+        int width, height;
+        const char* colourSpace;
+        bool fullRange;
+        int frames;
     };
-    const Stream streams[] = {{4, 3, 8, 2}, {2, 2, 16, 1}, {1, 1, 8, 3}, {9, 2, 16, 2}};
+    // Every chroma layout and depth, both ranges, odd sizes that leave part blocks of chroma.
+    const Stream streams[] = {{4, 3, "444", false, 2},     {2, 2, "444p16", false, 1}, {1, 1, "444", false, 3},
+                              {9, 2, "444p16", false, 2},  {5, 3, "420jpeg", false, 2}, {6, 4, "420mpeg2", true, 1},
+                              {3, 5, "420paldv", false, 1}, {7, 2, "420", true, 2},     {5, 3, "422", false, 2},
+                              {9, 2, "411", true, 1},       {4, 3, "420p10", false, 2}, {5, 2, "422p12", true, 1},
+                              {3, 3, "444p10", true, 2},    {6, 3, "411p16", false, 1}, {2, 1, "444p12", false, 1}};
     int n = 0;
     for (const Stream& s : streams) {
         const std::string path = dir + "/seed-" + std::to_string(n++) + ".y4m";
+        const ovhost::Y4mStreamHeader header = y4mHeader(s.width, s.height, s.colourSpace, s.fullRange);
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        ovhost::Y4mWriter writer(file, path, ovhost::Y4mStreamHeader::forPicture(s.width, s.height, s.depth));
-        const ovfx::pixels::PixelFormat format = s.depth == 8 ? ovfx::pixels::kFormat_vuya : ovfx::pixels::kFormat_Vuya;
+        ovhost::Y4mWriter writer(file, path, header);
         std::vector<unsigned char> planes;
         for (int f = 0; f < s.frames; ++f) {
-            ovhost::packY4mPlanes(patternFrame(s.width, s.height, format, 99u + f), planes);
+            ovhost::Frame frame = patternFrame(s.width, s.height, header.pixelFormat(), 99u + f);
+            // Floats of the full-range frames within their range, as the module leaves them.
+            if (header.fullRange) {
+                for (std::size_t i = 0; i + 4 <= frame.bytes.size(); i += 4) {
+                    const float value = static_cast<float>(frame.bytes[i]) / 255.0f - 0.25f;
+                    std::memcpy(&frame.bytes[i], &value, 4);
+                }
+            }
+            ovhost::packY4mPlanes(header, frame, planes);
             writer.writePlanes(planes, f == 1 ? "Ixyz" : "");
         }
         writer.finish();

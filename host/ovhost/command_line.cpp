@@ -115,7 +115,7 @@ bool takeControlChange(const std::string& arg, Arguments& args, std::vector<Para
 }
 
 // The options of what a render writes and how (--format, --histogram, --stats, --hash, --quiet,
-// --jobs, --depth), each taken with its value; false for any other argument.
+// --jobs, --depth, --chroma), each taken with its value; false for any other argument.
 bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& render) {
     if (arg == "--format") {
         const std::string code = args.valueOf("--format");
@@ -144,6 +144,10 @@ bool takeRenderOption(const std::string& arg, Arguments& args, RenderOptions& re
         const std::string text = args.valueOf("--depth");
         if (text != "8" && text != "16") fail(kExitUsage, "--depth " + text + ": expected 8 or 16 (bits per sample)");
         render.depth = text == "8" ? 8 : 16;
+    } else if (arg == "--chroma") {
+        const std::string layout = args.valueOf("--chroma");
+        if (layout != "444") fail(kExitUsage, "--chroma " + layout + ": expected 444 (or no --chroma: the input's layout)");
+        render.chroma444 = true;
     } else {
         return false;
     }
@@ -219,12 +223,13 @@ const char* usageText() {
            "  ovhost [--module PATH] params\n"
            "      the effect's parameters: index, type, name (indented by group), default, valid range\n"
            "  ovhost [--module PATH] render IN OUT [options]\n"
-           "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, C444 or C444p16); - is standard\n"
-           "      input or output (the output then has the input's container: Y4M, or a stream of PNG\n"
-           "      pictures, as has a FIFO or a device not named .png or .y4m); a link is followed, a\n"
-           "      FIFO or device written as it is; IN may also be a JPEG or a stream of PNG pictures\n"
-           "      (ffmpeg's image2pipe); a numbered series of files by its pattern (frame-%04d.png), in\n"
-           "      and out\n"
+           "      IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, 4:2:2, 4:2:0 or 4:1:1 in 8, 10, 12 or\n"
+           "      16 bits, video or full range); - is standard input or output (the output then has\n"
+           "      the input's container: Y4M, or a stream of PNG pictures, as has a FIFO or a device\n"
+           "      not named .png or .y4m); a link is followed, a FIFO or device written as it is; a clip\n"
+           "      is written in its own layout, depth and range; IN may also be a JPEG or a stream of\n"
+           "      PNG pictures (ffmpeg's image2pipe); a numbered series of files by its pattern\n"
+           "      (frame-%04d.png), in and out\n"
            "      --set \"NAME=VALUE\"       a parameter by name, case-insensitive (degrees for angles,\n"
            "                               45 or 45deg or 45°; percent for sliders, 150 or 150%; on/off for\n"
            "                               check boxes; R,G,B, #rrggbb or #rrrrggggbbbb for colours)\n"
@@ -248,6 +253,7 @@ const char* usageText() {
            "                                angle and magnitude it chose)\n"
            "      --depth 8|16              bits per sample of a PNG output, rendered in that depth\n"
            "                                (default: the input's)\n"
+           "      --chroma 444              write a Y4M clip with a chroma sample per pixel\n"
            "      Changes are applied in the order given; each pick's angle and magnitude are reported on\n"
            "      standard error (not with --quiet).\n"
            "  ovhost [--module PATH] demo [--out DIR]\n"

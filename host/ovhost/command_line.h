@@ -3,7 +3,7 @@
 //   ovhost [--module PATH] render IN OUT [--set "NAME=VALUE"] [--pick grey|white|black=R,G,B]
 //          [--pick grey|white|black@X,Y,W,H] [--reset midtones|highlights|shadows]
 //          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
-//          [--stats FILE.json] [--hash] [--quiet] [--jobs N] [--depth 8|16]
+//          [--stats FILE.json] [--hash] [--quiet] [--jobs N] [--depth 8|16] [--chroma 444]
 //   ovhost [--module PATH] demo [--out DIR]
 //   ovhost [--module PATH] look [look options]
 //   ovhost [--module PATH] lut OUT.cube|OUT.clf [--size N] [look options]
@@ -44,6 +44,7 @@ struct RenderOptions {
     int ffmpegWidth = 0;       // look --ffmpeg WxH: the frame size of the -vf chain; 0: none asked for
     int ffmpegHeight = 0;
     int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
+    bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
 };
 
 // The grid of `ovhost lut`: kMinLutSize to kMaxLutSize points on each axis.

@@ -132,12 +132,21 @@ FrameRecipe recipeFor(const RenderOptions& options, const FrameSource& source, c
     FrameRecipe recipe;
     if (source.y4m()) recipe.y4mInput = source.y4m()->header();
     if (input.positional()) recipe.planesInput = &input;
-    recipe.fileFormat = outputContainer == Container::Png
-                            ? (depth == 16 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra)
-                            : (depth == 16 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya);
+    if (outputContainer == Container::Y4m) {
+        // A clip keeps its layout, depth and range; a picture becomes 4:4:4 of its depth.
+        if (!source.y4m()) {
+            recipe.y4mOutput = Y4mStreamHeader::forPicture(firstFrame.width, firstFrame.height, source.bitDepth());
+        } else if (options.chroma444) {
+            recipe.y4mOutput = source.y4m()->header().withFullResolutionChroma();
+        } else {
+            recipe.y4mOutput = source.y4m()->header();
+        }
+        recipe.fileFormat = recipe.y4mOutput->pixelFormat();
+    } else {
+        recipe.fileFormat = depth > 8 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra;
+    }
     recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
     recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
-    recipe.y4mOutput = outputContainer == Container::Y4m;
     recipe.countClipped = !options.statsPath.empty();
     recipe.digest = options.hash;
     return recipe;
@@ -160,8 +169,8 @@ class RenderOutputs {
 public:
     // `series` names the files of a numbered output, the first numbered `seriesFirst`; null for
     // a single output file or standard output.
-    RenderOutputs(const RenderOptions& options, Container outputContainer, std::unique_ptr<FrameNumberPattern> series,
-                  long long seriesFirst, const FrameSource& source, long long expectedFrames, int width, int height,
+    RenderOutputs(const RenderOptions& options, const FrameRecipe& recipe, std::unique_ptr<FrameNumberPattern> series,
+                  long long seriesFirst, const FrameSource& source, long long expectedFrames,
                   BufferPool& buffers)
         : options_(options),
           buffers_(buffers),
@@ -172,10 +181,8 @@ public:
           histogramPlots_(!options.histogramPath.empty() && endsWithIgnoringCase(options.histogramPath, ".png")),
           numberedPlots_(source.container() == Container::Y4m || expectedFrames != 1),
           report_(options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout) {
-        if (outputContainer == Container::Y4m) {
-            Y4mStreamHeader header = source.y4m() ? source.y4m()->header()
-                                                  : Y4mStreamHeader::forPicture(width, height, source.bitDepth());
-            y4mWriter_ = std::make_unique<Y4mWriter>(output_->file(), output_->displayName(), header);
+        if (recipe.y4mOutput) {
+            y4mWriter_ = std::make_unique<Y4mWriter>(output_->file(), output_->displayName(), *recipe.y4mOutput);
         }
         if (!options.histogramPath.empty() && !histogramPlots_) {
             histogramCsv_ = std::make_unique<OutputFile>(options.histogramPath);
@@ -328,8 +335,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
 
     const long long expectedFrames = source.expectedFrames();
     const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
-    RenderOutputs outputs(options, outputContainer, std::move(outputSeries), outputFirst, source, expectedFrames, width,
-                          height, buffers);
+    RenderOutputs outputs(options, recipe, std::move(outputSeries), outputFirst, source, expectedFrames, buffers);
 
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
     const std::size_t window = framesInFlight(jobs, expectedFrames, firstFrame, recipe);

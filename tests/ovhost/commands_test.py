@@ -81,6 +81,9 @@ def group_bad_command_line():
         ("jobs a fraction", ["render", good_y4m, "OUT.y4m", "--jobs", "2.5"], 2, "--jobs 2.5: expected a whole number"),
         ("jobs above the limit", ["render", good_y4m, "OUT.y4m", "--jobs", "65"], 2, "from 1 to 64"),
         ("jobs without a value", ["render", good_y4m, "OUT.y4m", "--jobs"], 2, "--jobs needs a value"),
+        ("chroma other than 444", ["render", good_y4m, "OUT.y4m", "--chroma", "420"], 2,
+         "--chroma 420: expected 444"),
+        ("chroma without a value", ["render", good_y4m, "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
     ])
 
     def input_never_overwritten():

@@ -159,15 +159,31 @@ def write_y4m(path, width, height, depth, frames, **kwargs):
         f.write(y4m_bytes(width, height, depth, frames, **kwargs))
 
 
+# Chroma samples per luma sample of each Y4M layout, as (horizontal, vertical) shifts.
+Y4M_CHROMA_SHIFTS = {"444": (0, 0), "422": (1, 0), "420": (1, 1), "411": (2, 0)}
+
+
+def y4m_layout(fields):
+    """(width, height, depth, horizontal shift, vertical shift, full range) of a stream's header
+    fields; a stream without a 'C' field is 4:2:0 in 8 bits."""
+    width = int(next(f for f in fields if f[0] == "W")[1:])
+    height = int(next(f for f in fields if f[0] == "H")[1:])
+    tag = next((f[1:] for f in fields if f[0] == "C"), "420jpeg")
+    shifts = Y4M_CHROMA_SHIFTS[tag[:3]]
+    depth = int(tag.rsplit("p", 1)[1]) if "p" in tag[3:] and tag.rsplit("p", 1)[1].isdigit() else 8
+    return width, height, depth, shifts[0], shifts[1], "XCOLORRANGE=FULL" in fields
+
+
 def read_y4m(path):
-    """Returns (header fields, frames as (Y, U, V) planes) of a 4:4:4 8- or 16-bit stream."""
+    """Returns (header fields, frames as (Y, U, V) planes) of a stream in any layout and depth;
+    chroma planes hold their own (subsampled) number of samples."""
     data = open(path, "rb").read()
     end = data.index(b"\n")
     fields = data[:end].decode().split(" ")[1:]
-    width = int(next(f for f in fields if f[0] == "W")[1:])
-    height = int(next(f for f in fields if f[0] == "H")[1:])
-    depth = 16 if "C444p16" in fields else 8
-    size = width * height * (depth // 8)
+    width, height, depth, hshift, vshift, _ = y4m_layout(fields)
+    sample = 2 if depth > 8 else 1
+    chroma = ((width + (1 << hshift) - 1) >> hshift) * ((height + (1 << vshift) - 1) >> vshift)
+    sizes = [width * height * sample, chroma * sample, chroma * sample]
     pos, frames = end + 1, []
     while pos < len(data):
         line_end = data.index(b"\n", pos)
@@ -175,10 +191,12 @@ def read_y4m(path):
             raise ValueError("bad frame header")
         pos = line_end + 1
         planes = []
-        for _ in range(3):
+        for size in sizes:
             chunk = data[pos:pos + size]
+            if len(chunk) < size:
+                raise ValueError("truncated frame")
             pos += size
-            planes.append(list(struct.unpack("<%dH" % (size // 2), chunk)) if depth == 16 else list(chunk))
+            planes.append(list(struct.unpack("<%dH" % (size // 2), chunk)) if sample == 2 else list(chunk))
         frames.append(tuple(planes))
     return fields, frames
 

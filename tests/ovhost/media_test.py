@@ -6,11 +6,12 @@ frames before the fault, outputs that appear only when complete, and outputs to 
 and devices, which keep what sits at their path.
 
 usage: media_test.py GROUP --ovhost PATH --work DIR
-Groups: identity, ffmpeg, bad_input, output_paths, png_streams, jpeg, metadata.
+Groups: identity, ffmpeg, layouts, bad_input, output_paths, png_streams, jpeg, metadata.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
 import json
+import math
 import os
 import select
 import shutil
@@ -446,6 +447,239 @@ def group_metadata():
         run_case("metadata: every kept chunk, in its order, and no encoding chunk, in " + name, body)
 
 
+# ---------------------------------------------------------------- Y4M layouts, depths and ranges
+
+def ffmpeg_pix_fmt(layout, depth, full):
+    """ffmpeg's name for a Y4M layout ("420") and depth; 8-bit full range has its own names,
+    except 4:1:1, which ffmpeg writes to Y4M only as yuv411p."""
+    if depth > 8:
+        return "yuv%sp%dle" % (layout, depth)
+    return "yuv%s%sp" % ("j" if full and layout != "411" else "", layout)
+
+
+def ffmpeg_clip(name, width, height, frames, layout, depth, full, source="testsrc2", filters="", extra=""):
+    """A clip that ffmpeg makes in that layout, depth and range; returns its path. The sources
+    draw even sizes only: an odd size is cropped, in RGB, from the next even one."""
+    out = path(name)
+    made = shell("ffmpeg -v error -y -f lavfi -i %s%ssize=%dx%d:rate=5 -frames:v %d "
+                 "-vf format=rgb24,crop=%d:%d:0:0,scale=out_range=%s%s -pix_fmt %s %s -strict -1 -f yuv4mpegpipe '%s'"
+                 % (source, ":" if "=" in source else "=", width + width % 2, height + height % 2, frames,
+                    width, height, "full" if full else "limited", "," + filters if filters else "",
+                    ffmpeg_pix_fmt(layout, depth, full), extra, out))
+    check(made.returncode == 0, "ffmpeg: " + made.stderr.decode().strip())
+    check(media.y4m_layout(media.read_y4m(out)[0])[:2] == (width, height), "ffmpeg made another size")
+    return out
+
+
+def probe_clip(clip):
+    """What ffprobe reads of a clip: pixel format, colour range, size and frame count."""
+    result = shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                   "stream=pix_fmt,color_range,width,height,nb_read_frames -of csv=p=0 '%s'" % clip)
+    check(result.returncode == 0, "ffprobe: " + result.stderr.decode().strip())
+    return result.stdout.decode().strip()
+
+
+def replicated(plane, width, height, hshift, vshift):
+    """A chroma plane at full resolution, each sample over its block."""
+    chroma_width = (width + (1 << hshift) - 1) >> hshift
+    return [plane[(y >> vshift) * chroma_width + (x >> hshift)] for y in range(height) for x in range(width)]
+
+
+def bt601_rgb_of_frame(planes, fields):
+    """Float R, G, B (0..1) of every pixel of a 4:4:4 frame, by its range and depth."""
+    _, _, depth, _, _, full = media.y4m_layout(fields)
+    top, half, scale = (1 << depth) - 1, 1 << (depth - 1), 1 << (depth - 8)
+    out = []
+    for y, u, v in zip(*planes):
+        if full:
+            luma, cb, cr = y / top, (u - half) / top, (v - half) / top
+        else:
+            luma, cb, cr = (y / scale - 16) / 219, (u / scale - 128) / 224, (v / scale - 128) / 224
+        r, b = luma + 1.402 * cr, luma + 1.772 * cb
+        out.append((r, (luma - 0.299 * r - 0.114 * b) / 0.587, b))
+    return out
+
+
+def bt601_codes(rgb, depth, full):
+    """Y, U, V codes of float R, G, B pixels, rounded to nearest."""
+    top, half, scale = (1 << depth) - 1, 1 << (depth - 1), 1 << (depth - 8)
+    planes = ([], [], [])
+    for r, g, b in rgb:
+        luma = 0.299 * r + 0.587 * g + 0.114 * b
+        cb, cr = (b - luma) / 1.772, (r - luma) / 1.402
+        if full:
+            codes = (luma * top, half + cb * top, half + cr * top)
+        else:
+            codes = ((16 + 219 * luma) * scale, (128 + 224 * cb) * scale, (128 + 224 * cr) * scale)
+        for plane, code in zip(planes, codes):
+            plane.append(int(code + 0.5))
+    return planes
+
+
+LOOK = ["--set", "Midtones Saturation=150", "--set", "Shadows Hue Angle=-20",
+        "--set", "Highlights Balance Magnitude=40", "--set", "Highlights Balance Angle=200"]
+
+
+def group_layouts():
+    # Every layout and depth that ffmpeg writes to Y4M, in both ranges: neutral settings give
+    # back every byte, from a file (read at the frames' offsets, in bands of rows, by the jobs)
+    # and through pipes (read in order), and ffprobe reads the output as it read the input.
+    # 35 x 19 leaves part blocks of chroma at the right and bottom edges (ffmpeg writes the
+    # chroma rows of an odd width a byte short above 8 bits, so those are 34 wide); 2048-sample
+    # rows make several bands of a frame, the last one short and, at 69 rows, ending in half a
+    # block.
+    round_trips = [(layout, depth, full, 35 if depth == 8 else 34, 19) for layout in ("444", "422", "420")
+                   for depth in (8, 10, 12, 16) for full in (False, True)]
+    round_trips += [("411", 8, False, 35, 19), ("411", 8, True, 35, 19), ("420", 10, False, 2048, 69),
+                    ("422", 8, True, 2048, 69), ("411", 8, False, 2048, 69), ("444", 12, False, 2048, 69)]
+    for layout, depth, full, width, height in round_trips:
+        def body(layout=layout, depth=depth, full=full, width=width, height=height):
+            clip = ffmpeg_clip("in.y4m", width, height, 3, layout, depth, full)
+            data = open(clip, "rb").read()
+            ovhost_ok("render", clip, path("out.y4m"), "--jobs", "2")
+            check(open(path("out.y4m"), "rb").read() == data, "the file differs")
+            piped = ovhost("render", "-", "-", "--jobs", "2", stdin=data)
+            check(piped.returncode == 0, "exit %d: %s" % (piped.returncode, piped.stderr.decode().strip()))
+            check(piped.stdout == data, "the piped output differs")
+            expected = probe_clip(clip)
+            got = probe_clip(path("out.y4m"))
+            check(got == expected, "ffprobe reads %r, expected %r" % (got, expected))
+        run_case("layouts: %s %d-bit %s range %dx%d comes back byte for byte"
+                 % (layout, depth, "full" if full else "video", width, height), body)
+
+    # Every code of every depth in both ranges comes back: luma, U and V each run through all
+    # codes (in video range luma from video black up, since the effect raises luma below black
+    # to black by design).
+    for depth in (8, 10, 12, 16):
+        for full in (False, True):
+            def body(depth=depth, full=full):
+                codes = list(range(1 << depth))
+                black = 0 if full else 16 << (depth - 8)
+                planes = ([max(c, black) for c in codes], codes, codes[::-1])
+                width, height = 256, len(codes) // 256
+                tag = "C444" if depth == 8 else "C444p%d" % depth
+                media.write_y4m(path("codes.y4m"), width, height, 8 if depth == 8 else 16, [planes], colour_space=tag,
+                                extra_fields="F25:1 Ip A1:1" + (" XCOLORRANGE=FULL" if full else ""))
+                ovhost_ok("render", path("codes.y4m"), path("codes-out.y4m"))
+                _, frames = media.read_y4m(path("codes-out.y4m"))
+                for name, before, after in zip("YUV", planes, frames[0]):
+                    wrong = [c for c, (a, b) in enumerate(zip(before, after)) if a != b]
+                    check(not wrong, "%s: %d codes change, first %d -> %d" % (
+                        name, len(wrong), before[wrong[0]], after[wrong[0]]) if wrong else "")
+            run_case("layouts: every %d-bit %s-range code comes back" % (depth, "full" if full else "video"), body)
+
+    # The 4:2:0 sitings that ffmpeg names, and the bare C420 and a header without C (4:2:0):
+    # the resampling ignores the siting, the output keeps the tag.
+    sitings = [("C420mpeg2", "-chroma_sample_location left", None), ("C420paldv", "-chroma_sample_location topleft", None),
+               ("C420", "", b"C420"), ("no C field", "", b"")]
+    for name, option, replacement in sitings:
+        def body(option=option, replacement=replacement):
+            clip = ffmpeg_clip("sited.y4m", 35, 19, 2, "420", 8, False, extra=option)
+            data = open(clip, "rb").read()
+            if replacement is not None:
+                data = data.replace(b" C420jpeg", b" " + replacement if replacement else b"", 1)
+                open(clip, "wb").write(data)
+            ovhost_ok("render", clip, path("sited-out.y4m"))
+            check(open(path("sited-out.y4m"), "rb").read() == data, "the file differs")
+        run_case("layouts: 4:2:0 %s comes back byte for byte" % name, body)
+
+    # --chroma 444: the same luma, each chroma sample over its block, ffprobe reads 4:4:4 of the
+    # input's depth and range.
+    to_444 = [("420", 8, False), ("422", 10, False), ("411", 8, True), ("420", 16, True)]
+    for layout, depth, full in to_444:
+        def body(layout=layout, depth=depth, full=full):
+            width, height = 35 if depth == 8 else 34, 19
+            clip = ffmpeg_clip("sub.y4m", width, height, 2, layout, depth, full)
+            ovhost_ok("render", clip, path("full.y4m"), "--chroma", "444")
+            fields_in, frames_in = media.read_y4m(clip)
+            fields_out, frames_out = media.read_y4m(path("full.y4m"))
+            hshift, vshift = media.y4m_layout(fields_in)[3:5]
+            for before, after in zip(frames_in, frames_out):
+                check(after[0] == before[0], "luma changed")
+                for plane in (1, 2):
+                    check(after[plane] == replicated(before[plane], width, height, hshift, vshift),
+                          "chroma %d" % plane)
+            probed = probe_clip(path("full.y4m")).split(",")
+            expected = probe_clip(clip).split(",")  # width, height, pix_fmt, range, frames
+            expected[2] = expected[2].replace(layout, "444")
+            check(probed == expected, "ffprobe reads %r, expected %r" % (probed, expected))
+            check(len(frames_out) == 2 and media.y4m_layout(fields_out)[3:] == (0, 0, full), "header %r" % fields_out)
+        run_case("layouts: %s %d-bit %s range with --chroma 444 is that picture in 4:4:4"
+                 % (layout, depth, "full" if full else "video"), body)
+
+    # Under a look, each chroma sample written is the mean of its block, rounded to nearest
+    # with ties upward, of the chroma that the same look gives at full resolution; luma is the
+    # same either way.
+    for layout, depth, full in to_444:
+        def body(layout=layout, depth=depth, full=full):
+            width, height = 35 if depth == 8 else 34, 19
+            clip = ffmpeg_clip("look.y4m", width, height, 2, layout, depth, full)
+            ovhost_ok("render", clip, path("look-444.y4m"), "--chroma", "444", *LOOK)
+            ovhost_ok("render", clip, path("look-sub.y4m"), *LOOK)
+            fields, frames_sub = media.read_y4m(path("look-sub.y4m"))
+            _, frames_444 = media.read_y4m(path("look-444.y4m"))
+            hshift, vshift = media.y4m_layout(fields)[3:5]
+            check(frames_sub[0] != media.read_y4m(clip)[1][0], "the look changed nothing")
+            for sub, full_res in zip(frames_sub, frames_444):
+                check(sub[0] == full_res[0], "luma differs")
+                for plane in (1, 2):
+                    means = []
+                    for cy in range((height + (1 << vshift) - 1) >> vshift):
+                        for cx in range((width + (1 << hshift) - 1) >> hshift):
+                            block = [full_res[plane][y * width + x]
+                                     for y in range(cy << vshift, min(height, (cy + 1) << vshift))
+                                     for x in range(cx << hshift, min(width, (cx + 1) << hshift))]
+                            means.append((sum(block) + len(block) // 2) // len(block))
+                    wrong = [i for i, (a, b) in enumerate(zip(sub[plane], means)) if a != b]
+                    check(not wrong, "chroma %d: %d samples are not their block's mean, first %d: %d, expected %d"
+                          % (plane, len(wrong), wrong[0], sub[plane][wrong[0]], means[wrong[0]]) if wrong else "")
+        run_case("layouts: %s %d-bit %s range under a look: chroma is the mean of each block of the 4:4:4 render"
+                 % (layout, depth, "full" if full else "video"), body)
+
+    # A full-range clip and the video-range clip of the same picture give the same picture
+    # under the same look. The two are made here from one float RGB picture; at 10 bits and
+    # more their codes hold it to well within a code of 8-bit RGB, so the rendered pair,
+    # converted to RGB, must agree within one 8-bit code.
+    for depth in (10, 12, 16):
+        def body(depth=depth):
+            width, height = 48, 32
+            rgb = [(0.04 + 0.9 * x / (width - 1), 0.06 + 0.88 * y / (height - 1), 0.5 + 0.42 * math.sin(x * 0.3 + y * 0.2))
+                   for y in range(height) for x in range(width)]
+            results = []
+            for full in (False, True):
+                tag = "C444p%d" % depth
+                media.write_y4m(path("range.y4m"), width, height, 16, [bt601_codes(rgb, depth, full)], colour_space=tag,
+                                extra_fields="F25:1 Ip A1:1" + (" XCOLORRANGE=FULL" if full else ""))
+                ovhost_ok("render", path("range.y4m"), path("range-out.y4m"), *LOOK)
+                fields, frames = media.read_y4m(path("range-out.y4m"))
+                check(("XCOLORRANGE=FULL" in fields) == full, "range tag %r" % fields)
+                results.append([tuple(int(min(max(c, 0.0), 1.0) * 255 + 0.5) for c in p)
+                                for p in bt601_rgb_of_frame(frames[0], fields)])
+            worst = max(abs(a - b) for p, q in zip(*results) for a, b in zip(p, q))
+            check(worst <= 1, "8-bit RGB of the two renders differs by up to %d" % worst)
+        run_case("layouts: %d-bit full and video range of one picture look the same under a look" % depth, body)
+
+    # Footage-like: a warm grey with grain in 4:2:0, the grey picked from the first frame and
+    # the balance at full gain: every frame's grey comes out near neutral, in both ranges.
+    for depth, full in ((10, False), (8, True)):
+        def body(depth=depth, full=full):
+            clip = ffmpeg_clip("warm.y4m", 64, 48, 3, "420", depth, full, source="color=c=0x9a8470",
+                               filters="noise=alls=14:allf=t")
+            ovhost_ok("render", clip, path("warm-out.y4m"), "--pick", "grey@8,8,48,32",
+                      "--set", "Midtones Balance Gain=100")
+            fields, frames_in = media.read_y4m(clip)
+            _, frames_out = media.read_y4m(path("warm-out.y4m"))
+            centre = 1 << (depth - 1)
+
+            def tint(planes):
+                return math.hypot(*(sum(p) / len(p) - centre for p in planes[1:]))
+            for before, after in zip(frames_in, frames_out):
+                check(tint(before) > 8 << (depth - 8), "the clip is not tinted: %.1f" % tint(before))
+                check(tint(after) < tint(before) * 0.2, "tint %.1f -> %.1f" % (tint(before), tint(after)))
+        run_case("layouts: grey picked on a warm 4:2:0 %d-bit %s-range clip comes out near neutral"
+                 % (depth, "full" if full else "video"), body)
+
+
 # ---------------------------------------------------------------- bad input
 
 def truncated(source, name, keep):
@@ -463,16 +697,21 @@ def group_bad_input():
     open(path("empty.png"), "wb").write(b"")
     y4m_data = open(good_y4m, "rb").read()
     open(path("badframe.y4m"), "wb").write(y4m_data.replace(b"FRAME", b"FRAMX", 2))
-    open(path("noc.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1\nFRAME\n" + bytes(8 * 4 * 3 // 2))
-    open(path("p10.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1 C444p10\nFRAME\n" + bytes(8 * 4 * 6))
+    # A 4:2:0 10-bit frame of 8 x 4 holds 32 + 2 x 8 samples of 2 bytes.
+    open(path("lying.y4m"), "wb").write(b"YUV4MPEG2 W16 H4 F25:1 C420p10\nFRAME\n" + bytes(96))
+    open(path("huge420.y4m"), "wb").write(b"YUV4MPEG2 W8 H8193 F25:1 C420p10\nFRAME\n" + bytes(64))
+    open(path("p14.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1 C422p14\nFRAME\n" + bytes(8 * 4 * 4))
+    open(path("fields.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1 It C420jpeg\nFRAME\n" + bytes(48))
+    open(path("odd.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1 C420p10jpeg\nFRAME\n" + bytes(96))
     open(path("huge.y4m"), "wb").write(b"YUV4MPEG2 W9000 H16 F25:1 C444\nFRAME\n" + bytes(64))
     open(path("nowidth.y4m"), "wb").write(b"YUV4MPEG2 H16 F25:1 C444\nFRAME\n" + bytes(64))
     open(path("noframes.y4m"), "wb").write(b"YUV4MPEG2 W8 H4 F25:1 C444\n")
     open(path("huge.png"), "wb").write(media.png_bytes(1, 1, 3, 8, [0, 0, 0], ihdr_size=(8193, 4)))
-    shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=32x16:rate=5 -frames:v 2 -pix_fmt yuv420p "
-          "-f yuv4mpegpipe '%s'" % path("c420.y4m"))
-    shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=32x16:rate=5 -frames:v 2 -pix_fmt yuv422p "
-          "-f yuv4mpegpipe '%s'" % path("c422.y4m"))
+    for name, pix_fmt in (("c420p10", "yuv420p10le"), ("grey", "gray"), ("grey16", "gray16le"),
+                          ("alpha", "yuva444p"), ("c420p9", "yuv420p9le")):
+        shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=32x16:rate=5 -frames:v 3 -pix_fmt %s -strict -1 "
+              "-f yuv4mpegpipe '%s'" % (pix_fmt, path(name + ".y4m")))
+    truncated(path("c420p10.y4m"), "truncated420.y4m", lambda n: n - 100)
     os.makedirs(path("folder.png"), exist_ok=True)
     truncated(good_png, "truncated.png", lambda n: n // 2)
     truncated(good_png, "header-only.png", lambda n: 20)
@@ -516,7 +755,6 @@ def group_bad_input():
     open(os.path.join(series, "clip-1.png"), "wb").write(open(good_y4m, "rb").read())
     refused_pattern = "a series is named with exactly one %d or %0Nd for the frame number"
 
-    supported = "only 4:4:4 in 8 bits (C444) or 16 bits (C444p16) is supported"
     e2e.run_refusals([
         ("PNG whose kept chunk is damaged", ["render", path("crc-text.png"), "OUT.png"], 3,
          "cannot keep the PNG metadata: tEXt: CRC error"),
@@ -565,14 +803,31 @@ def group_bad_input():
         ("Y4M cut inside its header", ["render", path("cut-header.y4m"), "OUT.y4m"], 3, "truncated Y4M header"),
         ("Y4M frame without FRAME", ["render", path("badframe.y4m"), "OUT.y4m"], 3,
          "frame 1 does not start with FRAME"),
-        ("Y4M 4:2:0 from ffmpeg", ["render", path("c420.y4m"), "OUT.y4m"], 3,
-         "unsupported Y4M chroma layout C420jpeg: " + supported),
-        ("Y4M 4:2:2 from ffmpeg", ["render", path("c422.y4m"), "OUT.y4m"], 3,
-         "unsupported Y4M chroma layout C422: " + supported),
-        ("Y4M without colour space (4:2:0 by default)", ["render", path("noc.y4m"), "OUT.y4m"], 3,
-         "unsupported Y4M chroma layout C420jpeg"),
-        ("Y4M 10-bit", ["render", path("p10.y4m"), "OUT.y4m"], 3,
-         "unsupported Y4M bit depth 10 (C444p10): " + supported),
+        ("Y4M 4:2:0 10-bit header larger than its frames", ["render", path("lying.y4m"), "OUT.y4m"], 3,
+         "truncated Y4M stream: frame 1 has 96 of 192 bytes"),
+        ("Y4M 4:2:0 10-bit above the size limit", ["render", path("huge420.y4m"), "OUT.y4m"], 3,
+         "8x8193 is larger than the limit of 8192x8192 pixels"),
+        # The forms that stay unsupported name the ffmpeg -pix_fmt that converts the clip.
+        ("Y4M grey from ffmpeg (full range)", ["render", path("grey.y4m"), "OUT.y4m"], 3,
+         "Cmono (grey only) is not supported"),
+        ("Y4M grey converted to full-range 4:4:4", ["render", path("grey.y4m"), "OUT.y4m"], 3,
+         "convert the clip with ffmpeg -pix_fmt yuvj444p -f yuv4mpegpipe"),
+        ("Y4M 16-bit grey", ["render", path("grey16.y4m"), "OUT.y4m"], 3,
+         "convert the clip with ffmpeg -pix_fmt yuv444p16le -strict -1 -f yuv4mpegpipe"),
+        ("Y4M with alpha", ["render", path("alpha.y4m"), "OUT.y4m"], 3,
+         "C444alpha (with alpha) is not supported"),
+        ("Y4M 9-bit", ["render", path("c420p9.y4m"), "OUT.y4m"], 3,
+         "C420p9 (9 bits) is not supported"),
+        ("Y4M 9-bit converted to 10 bits", ["render", path("c420p9.y4m"), "OUT.y4m"], 3,
+         "-pix_fmt yuv420p10le -strict -1"),
+        ("Y4M 14-bit", ["render", path("p14.y4m"), "OUT.y4m"], 3, "-pix_fmt yuv422p16le -strict -1"),
+        ("Y4M interlaced 4:2:0", ["render", path("fields.y4m"), "OUT.y4m"], 3,
+         "C420jpeg with interlaced fields (It) is not supported"),
+        ("Y4M interlaced 4:2:0 converted to 4:2:2", ["render", path("fields.y4m"), "OUT.y4m"], 3,
+         "-vf scale=interl=1 -pix_fmt yuv422p -f yuv4mpegpipe"),
+        ("Y4M colour space of an unknown spelling", ["render", path("odd.y4m"), "OUT.y4m"], 3,
+         "Y4M colour space C420p10jpeg is not supported (supported: C444, C422, C420jpeg, C420mpeg2, C420paldv, "
+         "C420, C411, in 8 bits or with p10, p12, p16 after the layout)"),
         ("Y4M above the size limit", ["render", path("huge.y4m"), "OUT.y4m"], 3,
          "9000x16 is larger than the limit of 8192x8192 pixels"),
         ("Y4M without width", ["render", path("nowidth.y4m"), "OUT.y4m"], 3, "no width (W)"),
@@ -686,6 +941,29 @@ def group_bad_input():
         check(result.returncode == 3 and b"truncated Y4M stream: frame 3" in result.stderr,
               "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
     run_case("bad input: a truncated clip on standard input", truncated_stdin)
+
+    # A subsampled clip cut in its third frame keeps its first two, in its own layout.
+    def truncated_420(piped):
+        data = open(path("truncated420.y4m"), "rb").read()
+        out = path("kept420.y4m")
+        if os.path.exists(out):
+            os.remove(out)
+        if piped:
+            result = ovhost("render", "-", "-", "--jobs", "2", stdin=data)
+            kept = result.stdout
+        else:
+            result = ovhost("render", path("truncated420.y4m"), out, "--jobs", "2")
+            kept = open(out, "rb").read() if os.path.exists(out) else b""
+        lines = result.stderr.decode().splitlines()
+        check(result.returncode == 3 and len(lines) == 1 and
+              lines[0].startswith("ovhost: frame 3: ") and
+              "truncated Y4M stream: frame 3 has 1436 of 1536 bytes; the 2 frames before it are in " in lines[0],
+              "exit %d: %r" % (result.returncode, lines))
+        check(kept == data[:len(data) - 1436 - len(b"FRAME\n")], "the output is not the header and the first 2 frames")
+    run_case("bad input: a truncated 4:2:0 10-bit clip on standard input keeps the frames before the fault",
+             lambda: truncated_420(True))
+    run_case("bad input: a truncated 4:2:0 10-bit clip from a file keeps the frames before the fault",
+             lambda: truncated_420(False))
 
 
 # ---------------------------------------------------------------- output paths
@@ -933,6 +1211,7 @@ def group_output_paths():
 GROUPS = {
     "identity": group_identity,
     "ffmpeg": group_ffmpeg,
+    "layouts": group_layouts,
     "bad_input": group_bad_input,
     "output_paths": group_output_paths,
     "png_streams": group_png_streams,

@@ -52,11 +52,8 @@ void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame&
     result.hasAlpha = source.hasAlpha;
     result.pngMetadata = std::move(source.pngMetadata);
     if (recipe.y4mOutput) {
-        // One byte per sample in "vuya", two in "Vuya".
-        const std::size_t sampleBytes = static_cast<std::size_t>(bytesPerPixel(picture.format) / 4);
-        result.y4mPlanes = buffers.take(3 * static_cast<std::size_t>(picture.width) *
-                                        static_cast<std::size_t>(picture.height) * sampleBytes);
-        packY4mPlanes(picture, result.y4mPlanes);
+        result.y4mPlanes = buffers.take(recipe.y4mOutput->planeBytes());
+        packY4mPlanes(*recipe.y4mOutput, picture, result.y4mPlanes);
     } else {
         result.picture = std::move(picture);
     }

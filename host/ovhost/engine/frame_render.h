@@ -26,7 +26,7 @@ struct FrameRecipe {
     ovfx::pixels::PixelFormat renderIn = ovfx::pixels::kFormat_bgra;    // what the module receives
     ovfx::pixels::PixelFormat renderOut = ovfx::pixels::kFormat_bgra;   // what the module writes
     ovfx::pixels::PixelFormat fileFormat = ovfx::pixels::kFormat_bgra;  // what the output file holds
-    bool y4mOutput = false;     // the result is wanted as Y4M planes
+    std::optional<Y4mStreamHeader> y4mOutput;  // the stream that the result's planes are for
     bool countClipped = false;  // --stats
     bool digest = false;        // --hash
 };
