@@ -1,7 +1,8 @@
 // The row conversions of the 8-bit and the float RGB formats written once over a set of
 // lanes (Sse2Lanes, Avx2Lanes), with the operations of the scalar conversions in their
 // order: 8-bit formats in single precision, float RGB in double precision lanes rounded
-// once to single, so every path gives the scalar bits. The tail of a row narrower than the
+// once to single, so every path gives the scalar bits. The BT.601 matrix is the scalar
+// conversions' own template (bt601.h) over the lanes. The tail of a row narrower than the
 // lanes goes to the scalar conversion.
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
@@ -80,7 +81,6 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using I = typename V::I;
-    using C = bt601::Coefficients<float>;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         const I words = I::load(source + 4 * i);
@@ -88,10 +88,8 @@ void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std:
         const F g = divideCode(byteLane<V, kG>(words), kBy255);
         const F b = divideCode(byteLane<V, kB>(words), kBy255);
         const F a = divideCode(byteLane<V, kA>(words), kBy255);
-        const F y = (g + C::kRed * (r - g)) + C::kBlue * (b - g);
-        const F v = (r - y) * C::kVFromRedMinusLuma;
-        const F u = (b - y) * C::kUFromBlueMinusLuma;
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
+        const bt601::LumaChroma<F> lc = bt601::fromRgb(r, g, b);
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), lc.v, lc.u, lc.y, a);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
 }
@@ -100,18 +98,15 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void workingToRgb8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using I = typename V::I;
-    using C = bt601::Coefficients<float>;
     const F maxCode = 255.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        const F r = y + C::kRedFromV * v;
-        const F g = (y - C::kGreenFromV * v) - C::kGreenFromU * u;
-        const F b = y + C::kBlueFromU * u;
-        const I words = (atByte<kR>(roundToCodeLanes<V>(r * maxCode, maxCode)) |
-                         atByte<kG>(roundToCodeLanes<V>(g * maxCode, maxCode))) |
-                        (atByte<kB>(roundToCodeLanes<V>(b * maxCode, maxCode)) |
+        const bt601::Rgb<F> rgb = bt601::toRgb(v, u, y);
+        const I words = (atByte<kR>(roundToCodeLanes<V>(rgb.r * maxCode, maxCode)) |
+                         atByte<kG>(roundToCodeLanes<V>(rgb.g * maxCode, maxCode))) |
+                        (atByte<kB>(roundToCodeLanes<V>(rgb.b * maxCode, maxCode)) |
                          atByte<kA>(roundToCodeLanes<V>(a * maxCode, maxCode)));
         words.store(destination + 4 * i);
     }
@@ -163,23 +158,20 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void floatRgbToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using D = typename V::D;
-    using C = bt601::Coefficients<double>;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         pixels::prefetchBlockAhead<V>(source + 16 * i);
         F c[4];
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
-        D y[2], v[2], u[2];
+        bt601::LumaChroma<D> lc[2];
         for (int half = 0; half < 2; ++half) {
             const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
             const D g = half == 0 ? V::lowToDouble(c[kG]) : V::highToDouble(c[kG]);
             const D b = half == 0 ? V::lowToDouble(c[kB]) : V::highToDouble(c[kB]);
-            y[half] = (g + C::kRed * (r - g)) + C::kBlue * (b - g);
-            v[half] = (r - y[half]) * C::kVFromRedMinusLuma;
-            u[half] = (b - y[half]) * C::kUFromBlueMinusLuma;
+            lc[half] = bt601::fromRgb(r, g, b);
         }
-        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(v[0], v[1]),
-                                  V::fromDoubles(u[0], u[1]), V::fromDoubles(y[0], y[1]), c[kA]);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(lc[0].v, lc[1].v),
+                                  V::fromDoubles(lc[0].u, lc[1].u), V::fromDoubles(lc[0].y, lc[1].y), c[kA]);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
 }
@@ -188,24 +180,21 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void workingToFloatRgb(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using D = typename V::D;
-    using C = bt601::Coefficients<double>;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        D r[2], g[2], b[2];
+        bt601::Rgb<D> rgb[2];
         for (int half = 0; half < 2; ++half) {
             const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
             const D ud = half == 0 ? V::lowToDouble(u) : V::highToDouble(u);
             const D yd = half == 0 ? V::lowToDouble(y) : V::highToDouble(y);
-            r[half] = yd + C::kRedFromV * vd;
-            g[half] = (yd - C::kGreenFromV * vd) - C::kGreenFromU * ud;
-            b[half] = yd + C::kBlueFromU * ud;
+            rgb[half] = bt601::toRgb(vd, ud, yd);
         }
         F c[4];
-        c[kR] = V::fromDoubles(r[0], r[1]);
-        c[kG] = V::fromDoubles(g[0], g[1]);
-        c[kB] = V::fromDoubles(b[0], b[1]);
+        c[kR] = V::fromDoubles(rgb[0].r, rgb[1].r);
+        c[kG] = V::fromDoubles(rgb[0].g, rgb[1].g);
+        c[kB] = V::fromDoubles(rgb[0].b, rgb[1].b);
         c[kA] = a;
         V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
     }
