@@ -7,12 +7,14 @@
 // (loadPixelsInLaneOrder); only the dither draws follow the pixel order.
 //
 // The lanes are values with the scalar operators (pixels/lane_values.h), so the kernels read
-// as the scalar ones.
+// as the scalar ones, and the formulas of color_math.h that have no branch for the lanes to
+// take apart (fastPow, correctChroma, mixWithMaster) are the scalar templates themselves.
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
 // everything here has internal linkage. The code calls no inline function of a shared
-// header (color_math.h is read for its types only), so nothing compiled here is emitted
-// as a shared copy that the linker could pick for the scalar path.
+// header other than templates instantiated with its own lanes, which have the lanes'
+// internal linkage, so nothing compiled here is emitted as a shared copy that the linker
+// could pick for the scalar path.
 #pragma once
 
 #include <cstdint>
@@ -23,39 +25,6 @@
 
 namespace OvFilter {
 namespace {
-
-// Rounds each lane to the nearest integer, ties to even, exactly like nearestEven: by
-// truncation and an exact fraction, so the MXCSR rounding mode plays no part. Lanes of
-// magnitude 2^23 and above, NaN and infinities come back unchanged; the sign of zero is
-// the input's.
-template <class V>
-inline typename V::F nearestEvenLanes(typename V::F x) {
-    using F = typename V::F;
-    using M = typename V::M;
-    using I = typename V::I;
-    const M small = fabs(x) < 8388608.0f;
-    const I truncated = truncateToInt32(x);
-    const F whole = static_cast<F>(truncated);
-    const F fraction = x - whole;
-    const M odd = (truncated & 1) == 1;
-    const M up = (fraction > 0.5f) | ((fraction == 0.5f) & odd);
-    const M down = (fraction < -0.5f) | ((fraction == -0.5f) & odd);
-    // whole is an integer from a conversion, never -0, and whole +- 0 or 1 is exact.
-    const F rounded = (whole + zeroUnless(up, 1.0f)) - zeroUnless(down, 1.0f);
-    return select(small, copysign(rounded, x), x);
-}
-
-template <class V>
-inline typename V::F fastPowLanes(typename V::F x, typename V::F e) {
-    using F = typename V::F;
-    const F logBiased = static_cast<F>(floatBits(x)) * 1.1920928955078125e-7f - 127.0f;
-    const F f = logBiased - nearestEvenLanes<V>(logBiased);
-    const F log2x = (f - f * f) * kFastLogCorrection + logBiased;
-    const F p = log2x * e;
-    const F g = p - nearestEvenLanes<V>(p);
-    const F q = ((127.0f - (g - g * g) * kFastExpCorrection) + p) * 8388608.0f;
-    return floatFromBits(truncateToInt32(q));
-}
 
 // A division by a per-frame constant. When the constant is a power of two whose reciprocal
 // is a normal float, multiplying by the reciprocal gives the same exact result and so the
@@ -95,13 +64,17 @@ inline LevelsLanes<V> levelsLanes(const PreparedLevels& p) {
 }
 
 // applyLevels: x below 0 (not -0, not NaN) becomes +0; the power is taken only for x != 0.
+// Not shared with the scalar form: that one skips the power pixel by pixel with a branch
+// and always divides, while the lanes take the power of every lane and select, and divide
+// by a reciprocal where it is exact; one template for both would make the scalar
+// reference take fastPow of every pixel.
 template <class V, bool kByReciprocal>
 inline typename V::F levelsOf(const LevelsLanes<V>& l, typename V::F y) {
     using F = typename V::F;
     F x = divideBy<kByReciprocal>(y - l.blackIn, l.widthIn);
     x = zeroWhere(x < 0.0f, x);
     if (l.power) {
-        x = select(x != 0.0f, fastPowLanes<V>(x, l.exponent), x);
+        x = select(x != 0.0f, fastPow(x, l.exponent), x);
     }
     return x * l.widthOut + l.blackOut;
 }
@@ -130,8 +103,12 @@ inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
                               b.highlightsHardEdge};
 }
 
-// Which test of tonalBlend decides each lane, for one luma position y; shared by the three
-// blends of a pixel.
+// tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
+// at a time, while the lanes decide the tests once per block, for the three blends of a
+// pixel, and compute a ramp only where a lane lies on one. A template for both would turn
+// the scalar reference's early returns into selects.
+//
+// Which test of tonalBlend decides each lane, for one luma position y.
 template <class V>
 struct BlendChoice {
     typename V::M shadows;         // tests 1 and 2
@@ -202,47 +179,34 @@ inline typename V::F blend(const BlendChoice<V>& c, typename V::F s, typename V:
     return select(c.shadows, s, r);
 }
 
+// One range's RangeChroma in lanes, with its members, for correctChroma.
 template <class V>
 struct ChromaLanes {
-    typename V::F cosAngle;
-    typename V::F sinAngle;
-    typename V::F targetU;
-    typename V::F targetV;
-    typename V::F strength;
+    struct {
+        typename V::F cosAngle;
+        typename V::F sinAngle;
+    } rotation;
+    struct {
+        typename V::F targetU;
+        typename V::F targetV;
+        typename V::F strength;
+    } balance;
     typename V::F saturation;
     bool rotates;
 };
 
 template <class V>
 inline ChromaLanes<V> chromaLanes(const RangeChroma& r) {
-    return ChromaLanes<V>{r.rotation.cosAngle, r.rotation.sinAngle, r.balance.targetU, r.balance.targetV,
-                          r.balance.strength,  r.saturation,        r.rotates};
-}
-
-template <class V>
-inline void correctChromaLanes(const ChromaLanes<V>& r, typename V::F v, typename V::F u, typename V::F& vOut,
-                               typename V::F& uOut) {
-    using F = typename V::F;
-    F v1 = v;
-    F u1 = u;
-    if (r.rotates) {
-        v1 = r.cosAngle * v + r.sinAngle * u;
-        u1 = r.cosAngle * u - r.sinAngle * v;
-    }
-    const F u2 = u1 + (r.targetU - u1) * r.strength;
-    const F v2 = v1 + (r.targetV - v1) * r.strength;
-    vOut = v2 * r.saturation;
-    uOut = u2 * r.saturation;
-}
-
-template <class V>
-inline typename V::F mixLanes(typename V::F master, typename V::F blended) {
-    return master + (blended - master) * 0.5f;
+    return ChromaLanes<V>{{r.rotation.cosAngle, r.rotation.sinAngle},
+                          {r.balance.targetU, r.balance.targetV, r.balance.strength},
+                          r.saturation,
+                          r.rotates};
 }
 
 // histogramBin of each lane: Y x 255, NaN and values up to 0 to bin 0, 255 and above to
 // bin 255, otherwise rounded to nearest with ties to even by the conversion itself, which
-// rounds in that mode within processPixels (RoundToNearestScope).
+// rounds in that mode within processPixels (RoundToNearestScope). The scalar form tests
+// and rounds by nearestEven instead, so that it holds under any rounding mode.
 template <class V>
 inline typename V::I histogramBins(typename V::F y) {
     return roundToInt32(min(max(y * 255.0f, 0.0f), 255.0f));
@@ -426,10 +390,10 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
             const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
             const F lumaRange = kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[uniform], luma);
             F vMaster, uMaster, vRange, uRange;
-            correctChromaLanes<V>(chroma[Master], v, u, vMaster, uMaster);
-            correctChromaLanes<V>(chroma[uniform], v, u, vRange, uRange);
-            V::storePixelsInLaneOrder(dst + 4 * i, mixLanes<V>(vMaster, vRange), mixLanes<V>(uMaster, uRange),
-                                      mixLanes<V>(lumaMaster, lumaRange), alpha);
+            correctChroma(v, u, chroma[Master], vMaster, uMaster);
+            correctChroma(v, u, chroma[uniform], vRange, uRange);
+            V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vRange), mixWithMaster(uMaster, uRange),
+                                      mixWithMaster(lumaMaster, lumaRange), alpha);
             continue;
         }
 
@@ -457,21 +421,21 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         F vMaster, uMaster;
         F vShadows = unused, uShadows = unused, vMidtones = unused, uMidtones = unused;
         F vHighlights = unused, uHighlights = unused;
-        correctChromaLanes<V>(chroma[Master], v, u, vMaster, uMaster);
+        correctChroma(v, u, chroma[Master], vMaster, uMaster);
         if (needShadows) {
-            correctChromaLanes<V>(chroma[Shadows], v, u, vShadows, uShadows);
+            correctChroma(v, u, chroma[Shadows], vShadows, uShadows);
         }
         if (needMidtones) {
-            correctChromaLanes<V>(chroma[Midtones], v, u, vMidtones, uMidtones);
+            correctChroma(v, u, chroma[Midtones], vMidtones, uMidtones);
         }
         if (needHighlights) {
-            correctChromaLanes<V>(chroma[Highlights], v, u, vHighlights, uHighlights);
+            correctChroma(v, u, chroma[Highlights], vHighlights, uHighlights);
         }
         const F vBlend = blend<V>(choice, vShadows, vMidtones, vHighlights);
         const F uBlend = blend<V>(choice, uShadows, uMidtones, uHighlights);
 
-        V::storePixelsInLaneOrder(dst + 4 * i, mixLanes<V>(vMaster, vBlend), mixLanes<V>(uMaster, uBlend),
-                                  mixLanes<V>(lumaMaster, lumaBlend), alpha);
+        V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vBlend), mixWithMaster(uMaster, uBlend),
+                                  mixWithMaster(lumaMaster, lumaBlend), alpha);
     }
     scalarRowKernel(kDither ? PixelMode::DitheredCorrection : PixelMode::Correction)(f, src + 4 * n, dst + 4 * n,
                                                                                      count - n, counts);
