@@ -7,7 +7,8 @@
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
 // everything here has internal linkage, and no inline function of a shared header is
-// called, so nothing compiled here can stand in for a baseline copy.
+// called other than templates instantiated with the lanes, which have the lanes' internal
+// linkage, so nothing compiled here can stand in for a baseline copy.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,9 @@ namespace {
 
 // roundToCode of each lane: clamped to 0..maxCode (NaN to 0) by max and min, which are the
 // scalar's conditional expressions, then rounded to nearest with ties upward by an exact
-// truncate-and-compare. Apart from the scalar form because that one adds 1 where the lanes
-// subtract their mask (-1), the cheaper instruction.
+// truncate-and-compare. Kept apart from the scalar form, which adds 1 where the fraction
+// reaches one half: the lanes subtract the comparison's mask instead (-1 where it holds),
+// one instruction and no select.
 template <class V>
 inline typename V::I roundToCodeLanes(typename V::F x, typename V::F maxCode) {
     using F = typename V::F;
