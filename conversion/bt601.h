@@ -1,10 +1,15 @@
-// BT.601 luma/chroma matrix with the operation order that every conversion path shares.
+// BT.601 luma/chroma matrix with the operation order that every conversion path shares:
+// written once over the number type, float or double for the scalar conversions and float
+// or double lanes (pixels/lane_values.h) for the vector ones, which so give the same bits.
 #pragma once
+
+#include "pixels/element_of.h"
 
 namespace ovfx::conversion::bt601 {
 
-// Coefficients in the precision T that a path computes in; every derived constant is formed in
-// double and rounded once to T, so the float and the double paths share the same definitions.
+// Coefficients in the precision T that a path computes in (for lanes, their element's);
+// every derived constant is formed in double and rounded once to T, so the float and the
+// double paths share the same definitions.
 template <typename T>
 struct Coefficients {
     static constexpr T kRed = static_cast<T>(0.299);
@@ -34,14 +39,14 @@ struct Rgb {
 // Luma from differences to green: a grey gives y == g and u == v == 0 exactly.
 template <typename T>
 inline LumaChroma<T> fromRgb(T r, T g, T b) {
-    using C = Coefficients<T>;
+    using C = Coefficients<pixels::ElementOf<T>>;
     const T y = (g + C::kRed * (r - g)) + C::kBlue * (b - g);
     return {(r - y) * C::kVFromRedMinusLuma, (b - y) * C::kUFromBlueMinusLuma, y};
 }
 
 template <typename T>
 inline Rgb<T> toRgb(T v, T u, T y) {
-    using C = Coefficients<T>;
+    using C = Coefficients<pixels::ElementOf<T>>;
     return {y + C::kRedFromV * v, (y - C::kGreenFromV * v) - C::kGreenFromU * u, y + C::kBlueFromU * u};
 }
 

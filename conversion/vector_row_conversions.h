@@ -1,12 +1,14 @@
 // The row conversions of the 8-bit and the float RGB formats written once over a set of
 // lanes (Sse2Lanes, Avx2Lanes), with the operations of the scalar conversions in their
 // order: 8-bit formats in single precision, float RGB in double precision lanes rounded
-// once to single, so every path gives the scalar bits. The tail of a row narrower than the
+// once to single, so every path gives the scalar bits. The BT.601 matrix is the scalar
+// conversions' own template (bt601.h) over the lanes. The tail of a row narrower than the
 // lanes goes to the scalar conversion.
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
 // everything here has internal linkage, and no inline function of a shared header is
-// called, so nothing compiled here can stand in for a baseline copy.
+// called other than templates instantiated with the lanes, which have the lanes' internal
+// linkage, so nothing compiled here can stand in for a baseline copy.
 #pragma once
 
 #include <cstdint>
@@ -19,23 +21,30 @@
 namespace ovfx::conversion {
 namespace {
 
-// roundToCode of each lane: clamped to 0..maxCode (NaN to 0), then rounded to nearest with
-// ties upward by an exact truncate-and-compare.
+// roundToCode of each lane: clamped to 0..maxCode (NaN to 0) by max and min, which are the
+// scalar's conditional expressions, then rounded to nearest with ties upward by an exact
+// truncate-and-compare. Kept apart from the scalar form, which adds 1 where the fraction
+// reaches one half: the lanes subtract the comparison's mask instead (-1 where it holds),
+// one instruction and no select.
 template <class V>
 inline typename V::I roundToCodeLanes(typename V::F x, typename V::F maxCode) {
-    const typename V::F clamped = V::min(V::max(x, V::zero()), maxCode);
-    const typename V::I whole = V::truncate(clamped);
-    const typename V::F fraction = V::sub(clamped, V::toFloat(whole));
-    return V::subi(whole, V::bitsOf(V::ge(fraction, V::set1(0.5f))));  // an all-ones mask is -1
+    using F = typename V::F;
+    using I = typename V::I;
+    x = max(x, 0.0f);
+    x = min(x, maxCode);
+    const I whole = truncateToInt32(x);
+    const F fraction = x - static_cast<F>(whole);
+    return whole - minusOneWhere(fraction >= 0.5f);
 }
 
 // Byte k of each 32-bit lane, as a float.
 template <class V, int kByte>
 inline typename V::F byteLane(typename V::I words) {
+    using F = typename V::F;
     if constexpr (kByte == 3) {
-        return V::toFloat(V::template shiftRight<24>(words));
+        return static_cast<F>(words >> 24);
     } else {
-        return V::toFloat(V::andi(V::template shiftRight<8 * kByte>(words), V::set1i(0xFF)));
+        return static_cast<F>((words >> (8 * kByte)) & 0xFF);
     }
 }
 
@@ -52,14 +61,14 @@ inline constexpr ByteDivisor kBy255{0x1.01p-8f, 0x1.010102p-24f};
 inline constexpr ByteDivisor kBy219{0x1.2b4p-8f, 0x1.2b404ap-26f};
 inline constexpr ByteDivisor kBy224{0x1.2492p-8f, 0x1.24924ap-26f};
 
-template <class V>
-inline typename V::F divideCode(typename V::F d, const ByteDivisor& by) {
-    return V::add(V::mul(d, V::set1(by.k1)), V::mul(d, V::set1(by.k2)));
+template <class F>
+inline F divideCode(F d, const ByteDivisor& by) {
+    return d * by.k1 + d * by.k2;
 }
 
-template <class V, int kByte>
-inline typename V::I atByte(typename V::I code) {
-    return V::template shiftLeft<8 * kByte>(code);
+template <int kByte, class I>
+inline I atByte(I code) {
+    return code << (8 * kByte);
 }
 
 inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinationFormat, const unsigned char* source,
@@ -73,18 +82,16 @@ inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinati
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    using C = bt601::Coefficients<float>;
+    using I = typename V::I;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        const typename V::I words = V::loadi(source + 4 * i);
-        const F r = divideCode<V>(byteLane<V, kR>(words), kBy255);
-        const F g = divideCode<V>(byteLane<V, kG>(words), kBy255);
-        const F b = divideCode<V>(byteLane<V, kB>(words), kBy255);
-        const F a = divideCode<V>(byteLane<V, kA>(words), kBy255);
-        const F y = V::add(V::add(g, V::mul(V::set1(C::kRed), V::sub(r, g))), V::mul(V::set1(C::kBlue), V::sub(b, g)));
-        const F v = V::mul(V::sub(r, y), V::set1(C::kVFromRedMinusLuma));
-        const F u = V::mul(V::sub(b, y), V::set1(C::kUFromBlueMinusLuma));
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
+        const I words = I::load(source + 4 * i);
+        const F r = divideCode(byteLane<V, kR>(words), kBy255);
+        const F g = divideCode(byteLane<V, kG>(words), kBy255);
+        const F b = divideCode(byteLane<V, kB>(words), kBy255);
+        const F a = divideCode(byteLane<V, kA>(words), kBy255);
+        const bt601::LumaChroma<F> lc = bt601::fromRgb(r, g, b);
+        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), lc.v, lc.u, lc.y, a);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
 }
@@ -92,21 +99,18 @@ void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std:
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void workingToRgb8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    using C = bt601::Coefficients<float>;
-    const F maxCode = V::set1(255.0f);
+    using I = typename V::I;
+    const F maxCode = 255.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        const F r = V::add(y, V::mul(V::set1(C::kRedFromV), v));
-        const F g = V::sub(V::sub(y, V::mul(V::set1(C::kGreenFromV), v)), V::mul(V::set1(C::kGreenFromU), u));
-        const F b = V::add(y, V::mul(V::set1(C::kBlueFromU), u));
-        const typename V::I words =
-            V::ori(V::ori(atByte<V, kR>(roundToCodeLanes<V>(V::mul(r, maxCode), maxCode)),
-                          atByte<V, kG>(roundToCodeLanes<V>(V::mul(g, maxCode), maxCode))),
-                   V::ori(atByte<V, kB>(roundToCodeLanes<V>(V::mul(b, maxCode), maxCode)),
-                          atByte<V, kA>(roundToCodeLanes<V>(V::mul(a, maxCode), maxCode))));
-        V::storei(destination + 4 * i, words);
+        const bt601::Rgb<F> rgb = bt601::toRgb(v, u, y);
+        const I words = (atByte<kR>(roundToCodeLanes<V>(rgb.r * maxCode, maxCode)) |
+                         atByte<kG>(roundToCodeLanes<V>(rgb.g * maxCode, maxCode))) |
+                        (atByte<kB>(roundToCodeLanes<V>(rgb.b * maxCode, maxCode)) |
+                         atByte<kA>(roundToCodeLanes<V>(a * maxCode, maxCode)));
+        words.store(destination + 4 * i);
     }
     finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 4 * n, width - n);
 }
@@ -115,14 +119,15 @@ void workingToRgb8(const unsigned char* source, unsigned char* destination, std:
 template <class V>
 void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    const F chromaZero = V::set1(128.0f);
+    using I = typename V::I;
+    const F chromaZero = 128.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        const typename V::I words = V::loadi(source + 4 * i);
-        const F v = divideCode<V>(V::sub(byteLane<V, 0>(words), chromaZero), kBy224);
-        const F u = divideCode<V>(V::sub(byteLane<V, 1>(words), chromaZero), kBy224);
-        const F y = divideCode<V>(V::sub(byteLane<V, 2>(words), V::set1(16.0f)), kBy219);
-        const F a = divideCode<V>(byteLane<V, 3>(words), kBy255);
+        const I words = I::load(source + 4 * i);
+        const F v = divideCode(byteLane<V, 0>(words) - chromaZero, kBy224);
+        const F u = divideCode(byteLane<V, 1>(words) - chromaZero, kBy224);
+        const F y = divideCode(byteLane<V, 2>(words) - 16.0f, kBy219);
+        const F a = divideCode(byteLane<V, 3>(words), kBy255);
         V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
     }
     finishWithScalar(kConverterFormat_vuya, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
@@ -131,19 +136,19 @@ void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destinatio
 template <class V>
 void workingToLumaChroma8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    const F maxCode = V::set1(255.0f);
-    const F chromaZero = V::set1(128.0f);
-    const F chromaScale = V::set1(224.0f);
+    using I = typename V::I;
+    const F maxCode = 255.0f;
+    const F chromaZero = 128.0f;
+    const F chromaScale = 224.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        const typename V::I words = V::ori(
-            V::ori(roundToCodeLanes<V>(V::add(V::mul(v, chromaScale), chromaZero), maxCode),
-                   atByte<V, 1>(roundToCodeLanes<V>(V::add(V::mul(u, chromaScale), chromaZero), maxCode))),
-            V::ori(atByte<V, 2>(roundToCodeLanes<V>(V::add(V::mul(y, V::set1(219.0f)), V::set1(16.0f)), maxCode)),
-                   atByte<V, 3>(roundToCodeLanes<V>(V::mul(a, maxCode), maxCode))));
-        V::storei(destination + 4 * i, words);
+        const I words = (roundToCodeLanes<V>(v * chromaScale + chromaZero, maxCode) |
+                         atByte<1>(roundToCodeLanes<V>(u * chromaScale + chromaZero, maxCode))) |
+                        (atByte<2>(roundToCodeLanes<V>(y * 219.0f + 16.0f, maxCode)) |
+                         atByte<3>(roundToCodeLanes<V>(a * maxCode, maxCode)));
+        words.store(destination + 4 * i);
     }
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }
@@ -155,23 +160,20 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void floatRgbToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using D = typename V::D;
-    using C = bt601::Coefficients<double>;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         pixels::prefetchBlockAhead<V>(source + 16 * i);
         F c[4];
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
-        D y[2], v[2], u[2];
+        bt601::LumaChroma<D> lc[2];
         for (int half = 0; half < 2; ++half) {
             const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
             const D g = half == 0 ? V::lowToDouble(c[kG]) : V::highToDouble(c[kG]);
             const D b = half == 0 ? V::lowToDouble(c[kB]) : V::highToDouble(c[kB]);
-            y[half] = V::addd(V::addd(g, V::muld(V::setd(C::kRed), V::subd(r, g))), V::muld(V::setd(C::kBlue), V::subd(b, g)));
-            v[half] = V::muld(V::subd(r, y[half]), V::setd(C::kVFromRedMinusLuma));
-            u[half] = V::muld(V::subd(b, y[half]), V::setd(C::kUFromBlueMinusLuma));
+            lc[half] = bt601::fromRgb(r, g, b);
         }
-        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(v[0], v[1]),
-                       V::fromDoubles(u[0], u[1]), V::fromDoubles(y[0], y[1]), c[kA]);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(lc[0].v, lc[1].v),
+                                  V::fromDoubles(lc[0].u, lc[1].u), V::fromDoubles(lc[0].y, lc[1].y), c[kA]);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
 }
@@ -180,24 +182,21 @@ template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void workingToFloatRgb(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using D = typename V::D;
-    using C = bt601::Coefficients<double>;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        D r[2], g[2], b[2];
+        bt601::Rgb<D> rgb[2];
         for (int half = 0; half < 2; ++half) {
             const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
             const D ud = half == 0 ? V::lowToDouble(u) : V::highToDouble(u);
             const D yd = half == 0 ? V::lowToDouble(y) : V::highToDouble(y);
-            r[half] = V::addd(yd, V::muld(V::setd(C::kRedFromV), vd));
-            g[half] = V::subd(V::subd(yd, V::muld(V::setd(C::kGreenFromV), vd)), V::muld(V::setd(C::kGreenFromU), ud));
-            b[half] = V::addd(yd, V::muld(V::setd(C::kBlueFromU), ud));
+            rgb[half] = bt601::toRgb(vd, ud, yd);
         }
         F c[4];
-        c[kR] = V::fromDoubles(r[0], r[1]);
-        c[kG] = V::fromDoubles(g[0], g[1]);
-        c[kB] = V::fromDoubles(b[0], b[1]);
+        c[kR] = V::fromDoubles(rgb[0].r, rgb[1].r);
+        c[kG] = V::fromDoubles(rgb[0].g, rgb[1].g);
+        c[kB] = V::fromDoubles(rgb[0].b, rgb[1].b);
         c[kA] = a;
         V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
     }

@@ -1,17 +1,20 @@
-// Eight single-precision lanes on AVX2. Included only by the translation units that are
-// compiled with -mavx2 (never with FMA): everything here has internal linkage, and those
-// units call no inline function of a shared header, so no AVX2 copy of such a function can
-// replace the baseline one in the linked module.
+// Eight single-precision lanes on AVX2: the instructions (Avx2) that the lane values are
+// made of, and the set of lanes (Avx2Lanes) that the vector code is written over. Included
+// only by the translation units that are compiled with -mavx2 (never with FMA): everything
+// here has internal linkage, and those units call no inline function of a shared header,
+// so no AVX2 copy of such a function can replace the baseline one in the linked module.
 #pragma once
 
 #include <immintrin.h>
 
 #include <cstdint>
 
+#include "pixels/lanes.h"
+
 namespace ovfx::pixels {
 namespace {
 
-struct Avx2Lanes {
+struct Avx2 {
     static constexpr int kLanes = 8;
     using F = __m256;
     using I = __m256i;
@@ -65,14 +68,9 @@ struct Avx2Lanes {
     static I andi(I a, I b) { return _mm256_and_si256(a, b); }
     static I ori(I a, I b) { return _mm256_or_si256(a, b); }
     static I eqi(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
-    template <int kBits>
-    static I shiftLeft(I x) {
-        return _mm256_slli_epi32(x, kBits);
-    }
-    template <int kBits>
-    static I shiftRight(I x) {
-        return _mm256_srli_epi32(x, kBits);
-    }
+    // Logical shifts by a count that is a constant once inlined.
+    static I shiftLeft(I x, int bits) { return _mm256_slli_epi32(x, bits); }
+    static I shiftRight(I x, int bits) { return _mm256_srli_epi32(x, bits); }
 
     static D setd(double x) { return _mm256_set1_pd(x); }
     static D lowToDouble(F x) { return _mm256_cvtps_pd(_mm256_castps256_ps128(x)); }
@@ -83,6 +81,7 @@ struct Avx2Lanes {
     static D addd(D a, D b) { return _mm256_add_pd(a, b); }
     static D subd(D a, D b) { return _mm256_sub_pd(a, b); }
     static D muld(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D divd(D a, D b) { return _mm256_div_pd(a, b); }
 
     // kLanes working-format pixels at p, one vector per channel, pixel i in lane i: pixels
     // 0..3 go to the low 128-bit half and 4..7 to the high half, each half transposed alone.
@@ -137,6 +136,8 @@ private:
         c3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
     }
 };
+
+using Avx2Lanes = Lanes<Avx2>;
 
 }  // namespace
 }  // namespace ovfx::pixels

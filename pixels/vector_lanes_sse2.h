@@ -1,16 +1,20 @@
 // Four single-precision lanes on SSE2, the instruction set that every processor running the
-// 32-bit module has. Included only by the SSE2 translation units: everything here has
-// internal linkage, so no copy of it can stand in for code of another instruction set.
+// 32-bit module has: the instructions (Sse2) that the lane values are made of, and the set
+// of lanes (Sse2Lanes) that the vector code is written over. Included only by the SSE2
+// translation units: everything here has internal linkage, so no copy of it can stand in
+// for code of another instruction set.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <cstdint>
 
+#include "pixels/lanes.h"
+
 namespace ovfx::pixels {
 namespace {
 
-struct Sse2Lanes {
+struct Sse2 {
     static constexpr int kLanes = 4;
     using F = __m128;   // floats; a comparison result is a mask of all-ones lanes
     using I = __m128i;  // 32-bit integers
@@ -64,14 +68,9 @@ struct Sse2Lanes {
     static I andi(I a, I b) { return _mm_and_si128(a, b); }
     static I ori(I a, I b) { return _mm_or_si128(a, b); }
     static I eqi(I a, I b) { return _mm_cmpeq_epi32(a, b); }
-    template <int kBits>
-    static I shiftLeft(I x) {
-        return _mm_slli_epi32(x, kBits);
-    }
-    template <int kBits>
-    static I shiftRight(I x) {
-        return _mm_srli_epi32(x, kBits);
-    }
+    // Logical shifts by a count that is a constant once inlined.
+    static I shiftLeft(I x, int bits) { return _mm_slli_epi32(x, bits); }
+    static I shiftRight(I x, int bits) { return _mm_srli_epi32(x, bits); }
 
     // Doubles: the low and high halves of the float lanes, and back.
     static D setd(double x) { return _mm_set1_pd(x); }
@@ -81,6 +80,7 @@ struct Sse2Lanes {
     static D addd(D a, D b) { return _mm_add_pd(a, b); }
     static D subd(D a, D b) { return _mm_sub_pd(a, b); }
     static D muld(D a, D b) { return _mm_mul_pd(a, b); }
+    static D divd(D a, D b) { return _mm_div_pd(a, b); }
 
     // kLanes working-format pixels (V, U, Y, A floats each) at p, split into one vector per
     // channel with pixel i in lane i. The shuffles move bits: NaN payloads survive.
@@ -115,6 +115,8 @@ struct Sse2Lanes {
         _mm_storeu_ps(p + 12, _mm_movehl_ps(t3, t1));
     }
 };
+
+using Sse2Lanes = Lanes<Sse2>;
 
 }  // namespace
 }  // namespace ovfx::pixels

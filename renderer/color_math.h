@@ -1,7 +1,10 @@
 // The per-pixel formulas of the correction: levels with the fast power, the tonal
 // blend and the chroma correction of one tonal range. Every operation is IEEE single
 // precision, rounded to nearest, in the order written; nothing here may be fused or
-// reassociated, so the vector kernels can reproduce these results bit for bit.
+// reassociated, so the vector kernels can reproduce these results bit for bit. Where a
+// formula has no branch that its lanes would have to take apart, it is one template over
+// the number type, float or float lanes, which the vector kernels instantiate with their
+// lanes alone.
 #pragma once
 
 #include <cmath>
@@ -58,20 +61,40 @@ inline float nearestEven(float x) {
     return std::copysign(result, x);
 }
 
+// nearestEven of lanes (pixels/lane_values.h): the same tests, every one computed, so the
+// first that holds decides by mask. The scalar form above stays apart: its early return
+// and its branches on the fraction are what keeps the scalar reference short, and a
+// selecting form would compute every side for each value.
+template <class Lanes, class = typename Lanes::Element>
+inline Lanes nearestEven(Lanes x) {
+    const auto small = fabs(x) < 8388608.0f;
+    const auto truncated = truncateToInt32(x);
+    const Lanes whole = static_cast<Lanes>(truncated);
+    const Lanes fraction = x - whole;
+    const auto odd = (truncated & 1) == 1;
+    const auto up = (fraction > 0.5f) | ((fraction == 0.5f) & odd);
+    const auto down = (fraction < -0.5f) | ((fraction == -0.5f) & odd);
+    // whole is an integer from a conversion, never -0, and whole +- 0 or 1 is exact.
+    const Lanes result = (whole + zeroUnless(up, 1.0f)) - zeroUnless(down, 1.0f);
+    return select(small, copysign(result, x), x);
+}
+
 // The float 0x3EB17679 and the float 0x3EADEE78, written exactly.
 inline constexpr float kFastLogCorrection = 0xB17679p-25f;
 inline constexpr float kFastExpCorrection = 0xADEE78p-25f;
 
 // x raised to e for x > 0, from the bit pattern of x: exact where x and the result are
-// powers of two, coarse elsewhere (fastPow(0.5, 0.5) is 0.877391815...).
-inline float fastPow(float x, float e) {
-    const std::int32_t b = floatBits(x);
-    const float logBiased = static_cast<float>(b) * 1.1920928955078125e-7f - 127.0f;
-    const float f = logBiased - nearestEven(logBiased);
-    const float log2x = (f - f * f) * kFastLogCorrection + logBiased;
-    const float p = log2x * e;
-    const float g = p - nearestEven(p);
-    const float q = ((127.0f - (g - g * g) * kFastExpCorrection) + p) * 8388608.0f;
+// powers of two, coarse elsewhere (fastPow(0.5, 0.5) is 0.877391815...). T is float, or
+// float lanes (pixels/lane_values.h), which give the same bits lane by lane.
+template <typename T>
+inline T fastPow(T x, T e) {
+    const auto b = floatBits(x);
+    const T logBiased = static_cast<T>(b) * 1.1920928955078125e-7f - 127.0f;
+    const T f = logBiased - nearestEven(logBiased);
+    const T log2x = (f - f * f) * kFastLogCorrection + logBiased;
+    const T p = log2x * e;
+    const T g = p - nearestEven(p);
+    const T q = ((127.0f - (g - g * g) * kFastExpCorrection) + p) * 8388608.0f;
     return floatFromBits(truncateToInt32(q));
 }
 
@@ -179,20 +202,33 @@ struct Chroma {
     float u;
 };
 
-inline Chroma correctChroma(float v, float u, const RangeChroma& r) {
-    float v1 = v;
-    float u1 = u;
+// T is float with a RangeChroma, or float lanes with a range of lanes that has the same
+// members (vector_pixel_kernels.h). The results go out through references rather than as
+// a returned pair: a pair of lane vectors returned leaves the correction kernels with more
+// vectors on the stack.
+template <typename T, typename Range>
+inline void correctChroma(T v, T u, const Range& r, T& vOut, T& uOut) {
+    T v1 = v;
+    T u1 = u;
     if (r.rotates) {
         v1 = r.rotation.cosAngle * v + r.rotation.sinAngle * u;
         u1 = r.rotation.cosAngle * u - r.rotation.sinAngle * v;
     }
-    const float u2 = u1 + (r.balance.targetU - u1) * r.balance.strength;
-    const float v2 = v1 + (r.balance.targetV - v1) * r.balance.strength;
-    return Chroma{v2 * r.saturation, u2 * r.saturation};
+    const T u2 = u1 + (r.balance.targetU - u1) * r.balance.strength;
+    const T v2 = v1 + (r.balance.targetV - v1) * r.balance.strength;
+    vOut = v2 * r.saturation;
+    uOut = u2 * r.saturation;
+}
+
+inline Chroma correctChroma(float v, float u, const RangeChroma& r) {
+    Chroma c;
+    correctChroma(v, u, r, c.v, c.u);
+    return c;
 }
 
 // Every range result reaches the picture at half strength, on top of the master result.
-inline float mixWithMaster(float master, float blended) {
+template <typename T>
+inline T mixWithMaster(T master, T blended) {
     return master + (blended - master) * 0.5f;
 }
 
