@@ -1,5 +1,5 @@
 // The AVX2 row conversions. Compiled with -mavx2 alone (no FMA) and reached only through
-// avx2RowConversion, which the service calls only when the processor supports AVX2.
+// avx2RowConversion, which the service calls only when the CPU supports AVX2.
 #include "pixels/vector_lanes_avx2.h"
 #include "conversion/vector_row_conversions.h"
 

@@ -1,4 +1,4 @@
-// Four single-precision lanes on SSE2, the instruction set that every processor running the
+// Four single-precision lanes on SSE2, the instruction set that every CPU running the
 // 32-bit module has: the instructions (Sse2) that the lane values are made of, and the set
 // of lanes (Sse2Lanes) that the vector code is written over. Included only by the SSE2
 // translation units: everything here has internal linkage, so no copy of it can stand in

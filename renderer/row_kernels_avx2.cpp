@@ -1,6 +1,6 @@
 // The AVX2 row kernels. Compiled with -mavx2 alone (no FMA: every product is rounded before
-// its sum) and reached only through avx2RowKernel, which the processor calls only when the
-// processor supports AVX2.
+// its sum) and reached only through avx2RowKernel, which the pixel processor calls only when the
+// CPU supports AVX2.
 #include "pixels/vector_lanes_avx2.h"
 #include "renderer/vector_pixel_kernels.h"
 

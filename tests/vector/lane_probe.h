@@ -32,7 +32,7 @@ struct LaneResults {
 
 // Fills out[0 .. lanes) from a[0 .. lanes) and b[0 .. lanes); returns the lane count.
 int sse2LaneProbe(const float* a, const float* b, LaneResults* out);
-// Only where the processor runs AVX2.
+// Only where the CPU runs AVX2.
 int avx2LaneProbe(const float* a, const float* b, LaneResults* out);
 
 }  // namespace ovfx_lane_test

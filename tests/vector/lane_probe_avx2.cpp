@@ -1,5 +1,5 @@
 // The lane probe on AVX2: compiled with -mavx2 alone, like the AVX2 kernels, and called only
-// where the processor runs AVX2.
+// where the CPU runs AVX2.
 #include "pixels/vector_lanes_avx2.h"
 #include "tests/vector/lane_probe_body.h"
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "renderer/color_math.h"
-#include "renderer/instruction_set.h"
+#include "pixels/instruction_set.h"
 #include "tests/common/float_bits.h"
 #include "tests/vector/lane_probe.h"
 
@@ -143,14 +143,14 @@ const Operation kOperations[] = {
 bool isNaN(std::uint32_t bits) { return (bits & 0x7FFFFFFFu) > 0x7F800000u; }
 
 struct Probe {
-    OvFilter::InstructionSet set;
+    ovfx::pixels::InstructionSet set;
     int (*run)(const float* a, const float* b, LaneResults* out);
 };
 
 std::vector<Probe> probesHere() {
-    std::vector<Probe> probes = {{OvFilter::InstructionSet::Sse2, &ovfx_lane_test::sse2LaneProbe}};
-    if (OvFilter::instructionSetSupported(OvFilter::InstructionSet::Avx2)) {
-        probes.push_back({OvFilter::InstructionSet::Avx2, &ovfx_lane_test::avx2LaneProbe});
+    std::vector<Probe> probes = {{ovfx::pixels::InstructionSet::Sse2, &ovfx_lane_test::sse2LaneProbe}};
+    if (ovfx::pixels::instructionSetSupported(ovfx::pixels::InstructionSet::Avx2)) {
+        probes.push_back({ovfx::pixels::InstructionSet::Avx2, &ovfx_lane_test::avx2LaneProbe});
     }
     return probes;
 }
@@ -186,7 +186,7 @@ TEST(LaneValues, EveryOperationGivesTheScalarResultInEveryLane) {
                     const std::uint32_t expected = op.expected(c.a, c.b);
                     const bool matches =
                         got == expected || (op.match == Match::BitsOrAnyNaN && isNaN(expected) && isNaN(got));
-                    EXPECT_TRUE(matches) << OvFilter::instructionSetName(probe.set) << ", " << op.name << " for "
+                    EXPECT_TRUE(matches) << ovfx::pixels::instructionSetName(probe.set) << ", " << op.name << " for "
                                          << c.name << " (lane " << lane << "): got 0x" << std::hex << got
                                          << ", expected 0x" << expected;
                 }
@@ -209,7 +209,7 @@ TEST(LaneValues, AnyAndAllLookAtEveryLaneOfTheBlock) {
                 anyNotLess = anyNotLess || !(c.a < c.b);
                 block += std::string(lane == 0 ? "" : ", ") + c.name;
             }
-            const std::string where = std::string(OvFilter::instructionSetName(probe.set)) + ", block " + block;
+            const std::string where = std::string(ovfx::pixels::instructionSetName(probe.set)) + ", block " + block;
             EXPECT_EQ(results[0].anyLess, anyLess ? 1u : 0u) << where << ": any(a < b)";
             EXPECT_EQ(results[0].allLess, allLess ? 1u : 0u) << where << ": all(a < b)";
             EXPECT_EQ(results[0].anyNotLess, anyNotLess ? 1u : 0u) << where << ": any(~(a < b))";
@@ -235,7 +235,7 @@ TEST(LaneValues, AnyAndAllSeeEachLane) {
             }
             LaneResults results[ovfx_lane_test::kMaxLanes];
             probe.run(a, b, results);
-            const std::string where = std::string(OvFilter::instructionSetName(probe.set)) +
+            const std::string where = std::string(ovfx::pixels::instructionSetName(probe.set)) +
                                       (every ? ", every lane holds" : ", no lane holds");
             EXPECT_EQ(results[0].anyLess, every ? 1u : 0u) << where << ": any(a < b)";
             EXPECT_EQ(results[0].allLess, every ? 1u : 0u) << where << ": all(a < b)";
@@ -255,7 +255,7 @@ TEST(LaneValues, AnyAndAllSeeEachLane) {
                 if (apart >= lanes) {
                     break;
                 }
-                const std::string where = std::string(OvFilter::instructionSetName(probe.set)) + ", " +
+                const std::string where = std::string(ovfx::pixels::instructionSetName(probe.set)) + ", " +
                                           pattern.name + ": lane " + std::to_string(apart);
                 EXPECT_EQ(results[0].anyLess, 1u) << where << ": any(a < b)";
                 EXPECT_EQ(results[0].allLess, 0u) << where << ": all(a < b)";
