@@ -184,6 +184,7 @@ public:
                   long long seriesFirst, const FrameSource& source, long long expectedFrames,
                   BufferPool& buffers)
         : options_(options),
+          recipe_(recipe),
           buffers_(buffers),
           series_(std::move(series)),
           seriesFirst_(seriesFirst),
@@ -220,6 +221,11 @@ public:
         if (stats_) stats_->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
         if (options_.hash) std::fprintf(report_, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
         if (y4mWriter_) {
+            if (recipe_.packedByWriter) {
+                rendered.y4mPlanes = buffers_.take(recipe_.y4mOutput->planeBytes());
+                packY4mPlanes(*recipe_.y4mOutput, rendered.picture, rendered.y4mPlanes);
+                buffers_.give(rendered.picture.bytes);
+            }
             y4mWriter_->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
             buffers_.give(rendered.y4mPlanes);
         } else if (series_) {
@@ -248,6 +254,7 @@ public:
 
 private:
     const RenderOptions& options_;
+    const FrameRecipe& recipe_;
     BufferPool& buffers_;
     const std::unique_ptr<FrameNumberPattern> series_;
     const long long seriesFirst_;
@@ -345,11 +352,12 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     const std::string lookText = options.saveLookPath.empty() ? std::string() : lookFileTextOf(*sessions.front());
 
     const long long expectedFrames = source.expectedFrames();
-    const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
-    RenderOutputs outputs(options, recipe, std::move(outputSeries), outputFirst, source, expectedFrames, buffers);
-
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
     const bool readAhead = readsAheadOfOne(jobs, expectedFrames);
+    FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
+    recipe.packedByWriter = readAhead;
+    RenderOutputs outputs(options, recipe, std::move(outputSeries), outputFirst, source, expectedFrames, buffers);
+
     const std::size_t window = framesInFlight(jobs, expectedFrames, firstFrame, recipe, readAhead);
     // More instances than frames in flight could never all be busy; a single one renders on
     // this thread, unless it reads ahead.
