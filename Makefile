@@ -4,7 +4,7 @@
 # make sanitize: the test suites of native and linux32 under AddressSanitizer and UBSan.
 # make fuzz: every fuzzer for FUZZ_SECONDS (default 60) each.
 # make docs: build ovhost and draw the pictures of the user's guide (docs/guide.md) into docs/guide/.
-# make bench: the benchmarks of native and linux32 in one table (shown, not asserted).
+# make bench: the benchmarks of native, linux32 and the .ovx under wine in one table (shown, not asserted).
 .PHONY: all setup build test sanitize fuzz demo docs bench clean
 
 all: build

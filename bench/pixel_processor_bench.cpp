@@ -19,15 +19,16 @@ using namespace ovfx_bench;
 
 namespace {
 
-// One painted source per size and format, kept for the whole run.
-HostFrame& sceneOf(const FrameSize& size, const FormatChoice& format) {
+// One painted source per size, format and scene, kept for the whole run.
+HostFrame& sceneOf(const FrameSize& size, const FormatChoice& format, Scene scene) {
     static std::map<std::string, std::unique_ptr<HostFrame>> scenes;
-    std::unique_ptr<HostFrame>& scene = scenes[std::string(size.name) + format.name];
-    if (!scene) {
-        scene = std::make_unique<HostFrame>(size.width, size.height, format);
-        paintScene(*scene);
+    std::unique_ptr<HostFrame>& frame =
+        scenes[std::string(size.name) + format.name + (scene == Scene::Smooth ? "smooth" : "worst")];
+    if (!frame) {
+        frame = std::make_unique<HostFrame>(size.width, size.height, format);
+        paintScene(*frame, scene);
     }
-    return *scene;
+    return *frame;
 }
 
 void renderFrames(benchmark::State& state, FrameSize size, FormatChoice format, ModeChoice mode, InstructionSet set) {
@@ -35,7 +36,7 @@ void renderFrames(benchmark::State& state, FrameSize size, FormatChoice format, 
         state.SkipWithError("instruction set not supported here");
         return;
     }
-    HostFrame& source = sceneOf(size, format);
+    HostFrame& source = sceneOf(size, format, mode.scene);
     std::unique_ptr<HostFrame> separate;
     if (!format.inPlace) {
         separate = std::make_unique<HostFrame>(size.width, size.height, format);
@@ -61,7 +62,7 @@ void renderFrames(benchmark::State& state, FrameSize size, FormatChoice format, 
 
 void copyFrames(benchmark::State& state, FrameSize size) {
     const FormatChoice& working = kFormats[0];
-    HostFrame& source = sceneOf(size, working);
+    HostFrame& source = sceneOf(size, working, Scene::Smooth);
     HostFrame destination(size.width, size.height, working);
     std::memset(destination.data(), 0, destination.bytes());
     for (auto _ : state) {

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         if (wanted(std::string("memcpy/") + size.name + "/VUya")) {
             HostFrame source(size.width, size.height, kFormats[0]);
             HostFrame destination(size.width, size.height, kFormats[0]);
-            paintScene(source);
+            paintScene(source, Scene::Smooth);
             std::memset(destination.data(), 0, destination.bytes());
             report(std::string("memcpy/") + size.name + "/VUya",
                    fastestMilliseconds([&] { std::memcpy(destination.data(), source.data(), source.bytes()); }), pixels);
@@ -109,16 +109,24 @@ int main(int argc, char** argv) {
                 continue;
             }
             HostFrame source(size.width, size.height, format);
-            paintScene(source);
             HostFrame separate(format.inPlace ? 1 : size.width, format.inPlace ? 1 : size.height, format);
             HostFrame& destination = format.inPlace ? source : separate;
             const ovfx::host::Frame in{source.data(), source.rowBytes(), size.width, size.height, format.format};
             const ovfx::host::Frame out{destination.data(), destination.rowBytes(), size.width, size.height,
                                         format.format};
+            // A scene is painted for its first mode; the modes after it render the frame as the
+            // ones before left it.
+            bool painted = false;
+            Scene scene = Scene::Smooth;
             for (const ModeChoice& mode : kModes) {
                 const std::string name = prefix + mode.name + "/module";
                 if (!wanted(name)) {
                     continue;
+                }
+                if (!painted || scene != mode.scene) {
+                    paintScene(source, mode.scene);
+                    painted = true;
+                    scene = mode.scene;
                 }
                 ovfx::host::TestHost host(module.entryPoint());
                 ovfx::host::Session session(host);

@@ -10,7 +10,7 @@ packages=(
   googletest libbenchmark-dev
   libpng-dev:i386 libjpeg62-turbo-dev:i386
   python3 python3-pefile
-  ffmpeg
+  ffmpeg bc time
   frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
   opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1

@@ -90,11 +90,18 @@ void refuseSameFile(const std::string& input, const std::string& output, const c
 // clip of large frames gets fewer frames at once.
 constexpr std::size_t kFrameMemoryInFlight = std::size_t{1} << 30;
 
+// A single instance renders on a worker of its own while the next frame is read and unpacked
+// on another thread and the one before is written on this one: reading and unpacking take a
+// quarter of the time of the render of a 4:4:4 frame, and a pipe's writer goes on writing the
+// next frame instead of waiting for ovhost's next read with every pipe-full of it.
+bool readsAheadOfOne(int jobs, long long expectedFrames) { return jobs == 1 && expectedFrames != 1; }
+
 // Frames submitted and not yet written: two per job keep every worker busy while the oldest
 // frame waits to be written, as long as that many fit in kFrameMemoryInFlight, and never more
 // than the clip holds.
-std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& first, const FrameRecipe& recipe) {
-    if (jobs <= 1 || expectedFrames == 1) return 1;
+std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& first, const FrameRecipe& recipe,
+                           bool readAhead) {
+    if ((jobs <= 1 && !readAhead) || expectedFrames == 1) return 1;
     const std::size_t pixels = static_cast<std::size_t>(first.width) * static_cast<std::size_t>(first.height);
     std::size_t perFrame = pixels * static_cast<std::size_t>(bytesPerPixel(first.format) + bytesPerPixel(recipe.renderOut));
     if (recipe.renderIn != first.format) perFrame += pixels * static_cast<std::size_t>(bytesPerPixel(recipe.renderIn));
@@ -104,23 +111,27 @@ std::size_t framesInFlight(int jobs, long long expectedFrames, const Frame& firs
     return std::max<std::size_t>(1, std::min(window, kFrameMemoryInFlight / std::max<std::size_t>(1, perFrame)));
 }
 
+// A Y4M frame's planes unpacked into its picture by the thread that read them; frame
+// `frameNumber` of the clip, for the message of a file that ends inside it.
+void unpackSourcePlanes(FrameSource& source, SourceFrame& frame, BufferPool& buffers, long long frameNumber) {
+    if (!source.y4m()) return;
+    const Y4mStreamHeader& header = source.y4m()->header();
+    frame.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
+    if (frame.planesOffset >= 0) {
+        readY4mPlanesAt(header, source.stream(), frame.planesOffset, frameNumber, frame.picture);
+        frame.planesOffset = -1;
+    } else {
+        unpackY4mPlanes(header, frame.y4mPlanes, frame.picture);
+        buffers.give(frame.y4mPlanes);
+    }
+}
+
 // The clip's first frame, read and unpacked here rather than by a worker: the changes may pick
 // colours from it.
 SourceFrame readFirstFrame(FrameSource& source, BufferPool& buffers) {
     SourceFrame first;
     source.next(first, buffers);
-    InputStream& input = source.stream();
-    if (source.y4m()) {
-        const Y4mStreamHeader& header = source.y4m()->header();
-        first.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
-        if (first.planesOffset >= 0) {
-            readY4mPlanesAt(header, input, first.planesOffset, 1, first.picture);
-            first.planesOffset = -1;
-        } else {
-            unpackY4mPlanes(header, first.y4mPlanes, first.picture);
-            buffers.give(first.y4mPlanes);
-        }
-    }
+    unpackSourcePlanes(source, first, buffers, 1);
     return first;
 }
 
@@ -173,6 +184,7 @@ public:
                   long long seriesFirst, const FrameSource& source, long long expectedFrames,
                   BufferPool& buffers)
         : options_(options),
+          recipe_(recipe),
           buffers_(buffers),
           series_(std::move(series)),
           seriesFirst_(seriesFirst),
@@ -209,6 +221,11 @@ public:
         if (stats_) stats_->addFrame(frameNumber, rendered.histogram, rendered.clippedPixels);
         if (options_.hash) std::fprintf(report_, "frame %lld %s\n", frameNumber, digestText(rendered.digest).c_str());
         if (y4mWriter_) {
+            if (recipe_.packedByWriter) {
+                rendered.y4mPlanes = buffers_.take(recipe_.y4mOutput->planeBytes());
+                packY4mPlanes(*recipe_.y4mOutput, rendered.picture, rendered.y4mPlanes);
+                buffers_.give(rendered.picture.bytes);
+            }
             y4mWriter_->writePlanes(rendered.y4mPlanes, rendered.frameParameters);
             buffers_.give(rendered.y4mPlanes);
         } else if (series_) {
@@ -237,6 +254,7 @@ public:
 
 private:
     const RenderOptions& options_;
+    const FrameRecipe& recipe_;
     BufferPool& buffers_;
     const std::unique_ptr<FrameNumberPattern> series_;
     const long long seriesFirst_;
@@ -334,25 +352,30 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     const std::string lookText = options.saveLookPath.empty() ? std::string() : lookFileTextOf(*sessions.front());
 
     const long long expectedFrames = source.expectedFrames();
-    const FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
+    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
+    const bool readAhead = readsAheadOfOne(jobs, expectedFrames);
+    FrameRecipe recipe = recipeFor(options, source, input, outputContainer, firstFrame);
+    recipe.packedByWriter = readAhead;
     RenderOutputs outputs(options, recipe, std::move(outputSeries), outputFirst, source, expectedFrames, buffers);
 
-    const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
-    const std::size_t window = framesInFlight(jobs, expectedFrames, firstFrame, recipe);
+    const std::size_t window = framesInFlight(jobs, expectedFrames, firstFrame, recipe, readAhead);
     // More instances than frames in flight could never all be busy; a single one renders on
-    // this thread.
+    // this thread, unless it reads ahead.
     addInstances(sessions, std::min(static_cast<std::size_t>(jobs), window), modulePath, options.actions, firstFrame);
     for (auto& session : sessions) session->startSequence();
-    RenderPool pool(std::move(sessions), recipe, window, buffers);
+    RenderPool pool(std::move(sessions), recipe, window, buffers, readAhead);
 
     ProgressLine progress(expectedFrames != 1 && standardErrorIsTerminal(), expectedFrames);
     // Runs on the reading thread: `source` and `buffers` are its own there, or thread-safe.
+    long long framesRead = 1;
     auto readNext = [&](SourceFrame& frame) {
         if (!source.next(frame, buffers)) return false;
         if (singlePictureOutput) {
             fail(kExitUsage, "the input has more than one frame and a PNG file holds one: write a .y4m, a numbered "
                              "series (frame-%04d.png) or a stream of PNG pictures to -");
         }
+        ++framesRead;
+        if (readAhead) unpackSourcePlanes(source, frame, buffers, framesRead);
         return true;
     };
     // This thread writes; the frames before a failure are written first, so that a run ends

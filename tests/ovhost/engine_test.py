@@ -123,12 +123,13 @@ def group_jobs():
         run_case("jobs: %s fails alike with --jobs %s, keeping the %d frames before it" %
                  (name, ", ".join(str(j) for j in JOB_COUNTS), frames_kept), body)
 
-    def output_fails_while_input_waits():
+    def output_fails_while_input_waits(jobs):
         # Frames of 64 x 64 are written as they come, so the first one already meets the full
-        # device, while the reading thread waits for a fourth frame that never comes.
+        # device, while the reading thread waits for a fourth frame that never comes (a single
+        # instance reads a pipe ahead on a thread too).
         clip = open(video_range_y4m("waiting.y4m", 64, 64, 8, 3), "rb").read()
         with open("/dev/full", "wb") as full:
-            run = subprocess.Popen([e2e.OVHOST, "render", "-", "-", "--jobs", "4"], stdin=subprocess.PIPE,
+            run = subprocess.Popen([e2e.OVHOST, "render", "-", "-", "--jobs", str(jobs)], stdin=subprocess.PIPE,
                                    stdout=full, stderr=subprocess.PIPE)
         try:
             run.stdin.write(clip)
@@ -147,8 +148,9 @@ def group_jobs():
         run.stderr.close()
         check(run.returncode == 4, "exit %d: %r" % (run.returncode, lines))
         check(lines == ["ovhost: cannot write standard output: No space left on device"], "stderr %r" % lines)
-    run_case("jobs: a write that fails ends the run while the reading thread waits for input",
-             output_fails_while_input_waits)
+    for jobs in (4, 1):
+        run_case("jobs: with --jobs %d, a write that fails ends the run while the reading thread waits for input" %
+                 jobs, lambda jobs=jobs: output_fails_while_input_waits(jobs))
 
     def beyond_two_gib():
         # One good frame, then nothing but a hole up to 2.5 GiB: the file must open in the

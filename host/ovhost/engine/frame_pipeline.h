@@ -21,8 +21,9 @@ public:
     using ReadFrame = std::function<bool(SourceFrame&)>;
 
     // `first` is the clip's first frame, already read; `readFrame` reads the others from
-    // `input`. With workers in `pool` they are read on a thread of the pipeline's; with a
-    // single instance, one by one on the thread that takes them.
+    // `input`. With workers in `pool` they are read on a thread of the pipeline's; without
+    // (a single instance rendering on the calling thread), one by one on the thread that
+    // takes them.
     FramePipeline(RenderPool& pool, InputStream& input, SourceFrame first, ReadFrame readFrame);
     // Stops the reading thread wherever it is, a wait for input included, and waits for it.
     ~FramePipeline();

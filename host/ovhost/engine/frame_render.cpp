@@ -51,7 +51,7 @@ void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame&
     if (recipe.digest) result.digest = frameDigest(picture);
     result.hasAlpha = source.hasAlpha;
     result.pngMetadata = std::move(source.pngMetadata);
-    if (recipe.y4mOutput) {
+    if (recipe.y4mOutput && !recipe.packedByWriter) {
         result.y4mPlanes = buffers.take(recipe.y4mOutput->planeBytes());
         packY4mPlanes(*recipe.y4mOutput, picture, result.y4mPlanes);
     } else {

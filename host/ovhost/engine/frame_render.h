@@ -27,6 +27,9 @@ struct FrameRecipe {
     ovfx::pixels::PixelFormat renderOut = ovfx::pixels::kFormat_bgra;   // what the module writes
     ovfx::pixels::PixelFormat fileFormat = ovfx::pixels::kFormat_bgra;  // what the output file holds
     std::optional<Y4mStreamHeader> y4mOutput;  // the stream that the result's planes are for
+    // The result keeps its picture and the thread that writes it packs the planes: a single
+    // instance reading ahead then renders while the frame before is packed.
+    bool packedByWriter = false;
     bool countClipped = false;  // --stats
     bool digest = false;        // --hash
 };
@@ -44,8 +47,8 @@ struct SourceFrame {
 
 struct RenderedFrame {
     long long number = 0;                // counted from 1
-    Frame picture;                       // in the recipe's fileFormat, unless y4mOutput
-    std::vector<std::uint8_t> y4mPlanes;  // when y4mOutput
+    Frame picture;                       // in the recipe's fileFormat, unless packed for y4mOutput
+    std::vector<std::uint8_t> y4mPlanes;  // when y4mOutput, unless packedByWriter
     std::string frameParameters;
     bool hasAlpha = false;
     PngMetadata pngMetadata;

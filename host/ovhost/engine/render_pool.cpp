@@ -8,13 +8,13 @@
 namespace ovhost {
 
 RenderPool::RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
-                       std::size_t framesInFlight, BufferPool& buffers)
+                       std::size_t framesInFlight, BufferPool& buffers, bool workerForOne)
     : sessions_(std::move(sessions)), recipe_(recipe), framesInFlight_(framesInFlight), buffers_(buffers) {
     // A frame in flight holds at most an input and an output buffer (the read planes turn into
     // the input frame, the output frame into the written planes); the reading thread holds one
     // more of each.
     buffers_.setMaxSpares(2 * framesInFlight_ + 2);
-    if (sessions_.size() < 2) return;
+    if (sessions_.size() < 2 && !workerForOne) return;
     workers_.reserve(sessions_.size());
     try {
         for (auto& session : sessions_) workers_.emplace_back(&RenderPool::work, this, std::ref(*session));

@@ -23,11 +23,11 @@ namespace ovhost {
 class RenderPool {
 public:
     // `sessions` hold at least one instance, each set up and with its sequence started. With
-    // one instance no thread is started: submit() renders on the calling thread.
-    // `framesInFlight` bounds the frames submitted and not yet taken. The frames' buffers come
-    // from and go back to `buffers`, which the reading and the writing thread share.
+    // one instance and no `workerForOne`, no thread is started: submit() renders on the calling
+    // thread. `framesInFlight` bounds the frames submitted and not yet taken. The frames'
+    // buffers come from and go back to `buffers`, which the reading and the writing thread share.
     RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
-               std::size_t framesInFlight, BufferPool& buffers);
+               std::size_t framesInFlight, BufferPool& buffers, bool workerForOne);
     // Workers finish the frame they are rendering and leave; frames not taken are dropped.
     ~RenderPool();
     RenderPool(const RenderPool&) = delete;
@@ -48,7 +48,7 @@ public:
     bool takeNext(RenderedFrame& frame);
     // Ends every wait for room at once and for good, for a run that ends early.
     void cancel();
-    // False with a single instance, which renders on the thread that submits.
+    // False with a single instance that renders on the thread that submits.
     bool hasWorkers() const { return !workers_.empty(); }
 
 private:

@@ -38,6 +38,12 @@ InputStream::InputStream(const std::string& path) : buffer_(new unsigned char[kB
         if (offset >= 0) fileOffset_ = static_cast<long long>(offset);
         return;
     }
+#ifdef F_SETPIPE_SZ
+    // A frame crosses a pipe in pipe-fulls, each a wake-up of the reader and of the writer: the
+    // largest pipe that the system grants anyone takes a sixteenth of the default's. Refused
+    // (another kind of file, a lower limit), the pipe stays as it was.
+    if (S_ISFIFO(opened.st_mode)) ::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
+#endif
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) == 0) {
         wakeRead_ = ends[0];

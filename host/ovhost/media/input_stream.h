@@ -57,6 +57,8 @@ private:
     bool refill();
 
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // The size asked for an input pipe: Linux's limit for unprivileged processes by default.
+    static constexpr int kPipeBytes = 1024 * 1024;
     static constexpr std::size_t kPeekLimit = 16;
 
     int fd_ = -1;
