@@ -179,9 +179,12 @@ inline typename V::F blend(const BlendChoice<V>& c, typename V::F s, typename V:
     return select(c.shadows, s, r);
 }
 
-// One range's RangeChroma in lanes, with its members, for correctChroma.
-template <class V>
+// One range's RangeChroma in lanes, with its members, for correctedV and correctedU. Whether
+// the range rotates is part of the type (KernelVariant::onlyRangesRotate): the master never
+// does, the other ranges always do.
+template <class V, bool kRotates>
 struct ChromaLanes {
+    static constexpr bool rotates = kRotates;
     struct {
         typename V::F cosAngle;
         typename V::F sinAngle;
@@ -192,16 +195,24 @@ struct ChromaLanes {
         typename V::F strength;
     } balance;
     typename V::F saturation;
-    bool rotates;
 };
 
-template <class V>
-inline ChromaLanes<V> chromaLanes(const RangeChroma& r) {
-    return ChromaLanes<V>{{r.rotation.cosAngle, r.rotation.sinAngle},
-                          {r.balance.targetU, r.balance.targetV, r.balance.strength},
-                          r.saturation,
-                          r.rotates};
+template <class V, bool kRotates>
+inline ChromaLanes<V, kRotates> chromaLanes(const RangeChroma& r) {
+    return ChromaLanes<V, kRotates>{{r.rotation.cosAngle, r.rotation.sinAngle},
+                                    {r.balance.targetU, r.balance.targetV, r.balance.strength},
+                                    r.saturation};
 }
+
+// The chroma lanes of a frame: the master's, and those of the ranges that rotate, indexed
+// by TonalRange.
+template <class V>
+struct FrameChromaLanes {
+    ChromaLanes<V, false> master;
+    ChromaLanes<V, true> ranges[kTonalRangeCount - 1];
+
+    const ChromaLanes<V, true>& operator[](int range) const { return ranges[range - 1]; }
+};
 
 // histogramBin of each lane: Y x 255, NaN and values up to 0 to bin 0, 255 and above to
 // bin 255, otherwise rounded to nearest with ties to even by the conversion itself, which
@@ -237,9 +248,12 @@ public:
         for (; i < words; ++i) {
             copies_[i] = 0;
         }
+        std::int32_t offsets[V::kLanes];
         for (int lane = 0; lane < V::kLanes; ++lane) {
-            pending_[lane] = kPlaceholderBin;
+            offsets[lane] = (lane & copyMask_) * kCopyBins;
+            pending_[lane] = offsets[lane] + kPlaceholderBin;
         }
+        copyOffsets_ = V::I::load(offsets);
     }
     LumaCounts(const LumaCounts&) = delete;
     LumaCounts& operator=(const LumaCounts&) = delete;
@@ -258,21 +272,27 @@ public:
     // The previous block's bins are counted here, while this block's wait in the buffer:
     // the increments run beside the vector work of the next block instead of waiting for
     // a store that has just been made.
+    // Each lane's bin waits as the index of its counter among all the copies, so that a
+    // count is one load and one increment: in 32-bit code no register is left to hold the
+    // offsets of the copies beside the vector work.
     void add(typename V::F y) {
         countPending();
-        histogramBins<V>(y).store(pending_);
+        (histogramBins<V>(y) + copyOffsets_).store(pending_);
     }
 
 private:
     void countPending() {
         for (int lane = 0; lane < V::kLanes; ++lane) {
-            ++copies_[(lane & copyMask_) * kCopyBins + pending_[lane]];
+            ++copies_[pending_[lane]];
         }
     }
 
     std::uint32_t* counts_;
     int copyMask_;  // lane & copyMask_ is the copy that counts the lane
-    std::int32_t pending_[V::kLanes];  // bins 0..255, or the placeholder before the first block
+    typename V::I copyOffsets_;  // (lane & copyMask_) * kCopyBins, the start of each lane's copy
+    // Counter indices: a lane's copy start plus its bin 0..255, or the placeholder's before
+    // the first block.
+    std::int32_t pending_[V::kLanes];
     std::uint32_t copies_[V::kLanes * kCopyBins];
 };
 
@@ -344,6 +364,22 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
     scalarRowKernel(kMode)(f, src + 4 * n, dst + 4 * n, count - n, counts);
 }
 
+// The correction of a block whose lanes all take the value of one range kRange: the blend
+// is that range's value. Each output channel is finished, master and range together, before
+// the next one starts, so that in 32-bit code the eight vector registers hold the block's
+// channels and the one channel in work, and nothing else waits on the stack.
+template <class V, int kRange, bool kByReciprocal, bool kSharedLevels>
+inline void correctUniformBlock(const LevelsLanes<V>* levels, const FrameChromaLanes<V>& chroma, typename V::F v,
+                                typename V::F u, typename V::F luma, typename V::F alpha, float* dst) {
+    using F = typename V::F;
+    const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+    const F lumaOut =
+        mixWithMaster(lumaMaster, kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    const F vOut = mixWithMaster(correctedV(v, u, chroma.master), correctedV(v, u, chroma[kRange]));
+    const F uOut = mixWithMaster(correctedU(v, u, chroma.master), correctedU(v, u, chroma[kRange]));
+    V::storePixelsInLaneOrder(dst, vOut, uOut, lumaOut, alpha);
+}
+
 // kSharedLevels: the four ranges' prepared levels are identical, so one levels transfer
 // serves all four.
 template <class V, bool kDither, bool kByReciprocal, bool kSharedLevels>
@@ -353,10 +389,13 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
     const BreakpointLanes<V> b = breakpointLanes<V>(f.breakpoints);
     const F scale = divisorLane<kByReciprocal>(f.fullScale);
     LevelsLanes<V> levels[kTonalRangeCount];
-    ChromaLanes<V> chroma[kTonalRangeCount];
+    FrameChromaLanes<V> chroma;
+    chroma.master = chromaLanes<V, false>(f.chroma[Master]);
     for (int r = 0; r < kTonalRangeCount; ++r) {
         levels[r] = levelsLanes<V, kByReciprocal>(f.levels[r]);
-        chroma[r] = chromaLanes<V>(f.chroma[r]);
+        if (r != Master) {
+            chroma.ranges[r - 1] = chromaLanes<V, true>(f.chroma[r]);
+        }
     }
     const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
@@ -378,22 +417,19 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // Most blocks of a picture lie in one range: there the blend is that range's value
         // and nothing else needs to be computed.
         const RangeLanes<V> ranges = rangeLanes<V>(b, y);
-        int uniform = -1;
         if (all(ranges.midtones)) {
-            uniform = Midtones;
-        } else if (all(ranges.shadows)) {
-            uniform = Shadows;
-        } else if (all(ranges.highlights)) {
-            uniform = Highlights;
+            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                           dst + 4 * i);
+            continue;
         }
-        if (uniform >= 0) {
-            const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            const F lumaRange = kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[uniform], luma);
-            F vMaster, uMaster, vRange, uRange;
-            correctChroma(v, u, chroma[Master], vMaster, uMaster);
-            correctChroma(v, u, chroma[uniform], vRange, uRange);
-            V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vRange), mixWithMaster(uMaster, uRange),
-                                      mixWithMaster(lumaMaster, lumaRange), alpha);
+        if (all(ranges.shadows)) {
+            correctUniformBlock<V, Shadows, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                          dst + 4 * i);
+            continue;
+        }
+        if (all(ranges.highlights)) {
+            correctUniformBlock<V, Highlights, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                             dst + 4 * i);
             continue;
         }
 
@@ -406,36 +442,31 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         const bool needMidtones = any(~(choice.shadows | choice.highlights));
         const F unused = 0.0f;
 
-        F lumaMaster, lumaBlend;
+        F lumaOut;
         if constexpr (kSharedLevels) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaMaster = l;
-            lumaBlend = blend<V>(choice, l, l, l);
+            lumaOut = mixWithMaster(l, blend<V>(choice, l, l, l));
         } else {
-            lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaBlend = blend<V>(choice, needShadows ? levelsOf<V, kByReciprocal>(levels[Shadows], luma) : unused,
-                                 needMidtones ? levelsOf<V, kByReciprocal>(levels[Midtones], luma) : unused,
-                                 needHighlights ? levelsOf<V, kByReciprocal>(levels[Highlights], luma) : unused);
+            const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+            lumaOut = mixWithMaster(
+                lumaMaster, blend<V>(choice, needShadows ? levelsOf<V, kByReciprocal>(levels[Shadows], luma) : unused,
+                                     needMidtones ? levelsOf<V, kByReciprocal>(levels[Midtones], luma) : unused,
+                                     needHighlights ? levelsOf<V, kByReciprocal>(levels[Highlights], luma) : unused));
         }
 
-        F vMaster, uMaster;
-        F vShadows = unused, uShadows = unused, vMidtones = unused, uMidtones = unused;
-        F vHighlights = unused, uHighlights = unused;
-        correctChroma(v, u, chroma[Master], vMaster, uMaster);
-        if (needShadows) {
-            correctChroma(v, u, chroma[Shadows], vShadows, uShadows);
-        }
-        if (needMidtones) {
-            correctChroma(v, u, chroma[Midtones], vMidtones, uMidtones);
-        }
-        if (needHighlights) {
-            correctChroma(v, u, chroma[Highlights], vHighlights, uHighlights);
-        }
-        const F vBlend = blend<V>(choice, vShadows, vMidtones, vHighlights);
-        const F uBlend = blend<V>(choice, uShadows, uMidtones, uHighlights);
+        // One channel at a time, each range's value blended as soon as it is made.
+        const F vOut = mixWithMaster(
+            correctedV(v, u, chroma.master),
+            blend<V>(choice, needShadows ? correctedV(v, u, chroma[Shadows]) : unused,
+                     needMidtones ? correctedV(v, u, chroma[Midtones]) : unused,
+                     needHighlights ? correctedV(v, u, chroma[Highlights]) : unused));
+        const F uOut = mixWithMaster(
+            correctedU(v, u, chroma.master),
+            blend<V>(choice, needShadows ? correctedU(v, u, chroma[Shadows]) : unused,
+                     needMidtones ? correctedU(v, u, chroma[Midtones]) : unused,
+                     needHighlights ? correctedU(v, u, chroma[Highlights]) : unused));
 
-        V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vBlend), mixWithMaster(uMaster, uBlend),
-                                  mixWithMaster(lumaMaster, lumaBlend), alpha);
+        V::storePixelsInLaneOrder(dst + 4 * i, vOut, uOut, lumaOut, alpha);
     }
     scalarRowKernel(kDither ? PixelMode::DitheredCorrection : PixelMode::Correction)(f, src + 4 * n, dst + 4 * n,
                                                                                      count - n, counts);
