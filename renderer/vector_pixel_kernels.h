@@ -116,7 +116,6 @@ struct BlendChoice {
     typename V::M shadowsRamp;     // test 6, where 5 fails
     typename V::M highlightsRamp;  // test 7, where 5 and 6 fail
     typename V::F t;               // the ramp position of test 6 or 7
-    bool ramps;
 };
 
 // The lanes that tests 1 and 2 of tonalBlend give the shadows value, those that tests 3 and
@@ -156,14 +155,13 @@ inline BlendChoice<V> blendChoice(const BreakpointLanes<V>& b, typename V::F y, 
     const M decided = (ranges.shadows | ranges.highlights) | ranges.midtones;
     c.shadowsRamp = ~decided & ((b.shadowsThreshold < y) & (y < b.shadowsUpperLimit));
     c.highlightsRamp = ~(decided | c.shadowsRamp) & (y > b.highlightsLowerLimit);
-    c.ramps = any(c.shadowsRamp | c.highlightsRamp);
-    if (c.ramps) {
-        const F numerator = select(c.shadowsRamp, y - b.shadowsThreshold, y - b.highlightsLowerLimit);
-        const F denominator = select(c.shadowsRamp, b.shadowsWidth, b.highlightsWidth);
-        c.t = numerator / denominator;
-    } else {
-        c.t = 0.0f;
-    }
+    // Computed whether or not a lane of the block lies on a ramp: on grain or noise across a
+    // tonal boundary about every other block has one, and a branch on it would be mispredicted
+    // as often, at a cost above that of the division and the ramps' arithmetic. The lanes
+    // off the ramps are not selected.
+    const F numerator = select(c.shadowsRamp, y - b.shadowsThreshold, y - b.highlightsLowerLimit);
+    const F denominator = select(c.shadowsRamp, b.shadowsWidth, b.highlightsWidth);
+    c.t = numerator / denominator;
     return c;
 }
 
@@ -171,10 +169,8 @@ template <class V>
 inline typename V::F blend(const BlendChoice<V>& c, typename V::F s, typename V::F m, typename V::F h) {
     using F = typename V::F;
     F r = m;
-    if (c.ramps) {
-        r = select(c.shadowsRamp, (m - s) * c.t + s, r);
-        r = select(c.highlightsRamp, m + (h - m) * c.t, r);
-    }
+    r = select(c.shadowsRamp, (m - s) * c.t + s, r);
+    r = select(c.highlightsRamp, m + (h - m) * c.t, r);
     r = select(c.highlights, h, r);
     return select(c.shadows, s, r);
 }
@@ -435,36 +431,27 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
 
         const BlendChoice<V> choice = blendChoice<V>(b, y, ranges);
 
-        // A range whose value no lane of the block takes is not computed; most blocks lie
-        // in one or two ranges.
-        const bool needShadows = any(choice.shadows | choice.shadowsRamp);
-        const bool needHighlights = any(choice.highlights | choice.highlightsRamp);
-        const bool needMidtones = any(~(choice.shadows | choice.highlights));
-        const F unused = 0.0f;
-
+        // Every range is computed: a block that mixes ranges mostly mixes all three where the
+        // luma is noisy, and branches on the ranges that its lanes take would be mispredicted
+        // there; in a smooth picture such blocks are few.
         F lumaOut;
         if constexpr (kSharedLevels) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
             lumaOut = mixWithMaster(l, blend<V>(choice, l, l, l));
         } else {
             const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaOut = mixWithMaster(
-                lumaMaster, blend<V>(choice, needShadows ? levelsOf<V, kByReciprocal>(levels[Shadows], luma) : unused,
-                                     needMidtones ? levelsOf<V, kByReciprocal>(levels[Midtones], luma) : unused,
-                                     needHighlights ? levelsOf<V, kByReciprocal>(levels[Highlights], luma) : unused));
+            lumaOut = mixWithMaster(lumaMaster, blend<V>(choice, levelsOf<V, kByReciprocal>(levels[Shadows], luma),
+                                                         levelsOf<V, kByReciprocal>(levels[Midtones], luma),
+                                                         levelsOf<V, kByReciprocal>(levels[Highlights], luma)));
         }
 
         // One channel at a time, each range's value blended as soon as it is made.
-        const F vOut = mixWithMaster(
-            correctedV(v, u, chroma.master),
-            blend<V>(choice, needShadows ? correctedV(v, u, chroma[Shadows]) : unused,
-                     needMidtones ? correctedV(v, u, chroma[Midtones]) : unused,
-                     needHighlights ? correctedV(v, u, chroma[Highlights]) : unused));
-        const F uOut = mixWithMaster(
-            correctedU(v, u, chroma.master),
-            blend<V>(choice, needShadows ? correctedU(v, u, chroma[Shadows]) : unused,
-                     needMidtones ? correctedU(v, u, chroma[Midtones]) : unused,
-                     needHighlights ? correctedU(v, u, chroma[Highlights]) : unused));
+        const F vOut = mixWithMaster(correctedV(v, u, chroma.master),
+                                     blend<V>(choice, correctedV(v, u, chroma[Shadows]),
+                                              correctedV(v, u, chroma[Midtones]), correctedV(v, u, chroma[Highlights])));
+        const F uOut = mixWithMaster(correctedU(v, u, chroma.master),
+                                     blend<V>(choice, correctedU(v, u, chroma[Shadows]),
+                                              correctedU(v, u, chroma[Midtones]), correctedU(v, u, chroma[Highlights])));
 
         V::storePixelsInLaneOrder(dst + 4 * i, vOut, uOut, lumaOut, alpha);
     }
