@@ -89,6 +89,10 @@ struct BreakpointLanes {
     typename V::F highlightsWidth;  // highlightsThreshold - highlightsLowerLimit
     bool shadowsHardEdge;
     bool highlightsHardEdge;
+    // shadowsThreshold <= shadowsUpperLimit and highlightsLowerLimit <= highlightsThreshold
+    // (no NaN): a luma strictly between the two limits then fails tests 1 to 4 of tonalBlend
+    // and passes test 5, so those two comparisons alone find a block of midtones.
+    bool ordered;
 };
 
 template <class V>
@@ -100,7 +104,9 @@ inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
                               b.shadowsUpperLimit - b.shadowsThreshold,
                               b.highlightsThreshold - b.highlightsLowerLimit,
                               b.shadowsHardEdge,
-                              b.highlightsHardEdge};
+                              b.highlightsHardEdge,
+                              b.shadowsThreshold <= b.shadowsUpperLimit &&
+                                  b.highlightsLowerLimit <= b.highlightsThreshold};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -129,20 +135,34 @@ struct RangeLanes {
     typename V::M midtones;
 };
 
+// The lanes strictly between the two limits: test 5 of tonalBlend without the tests before it.
 template <class V>
-inline RangeLanes<V> rangeLanes(const BreakpointLanes<V>& b, typename V::F y) {
-    using M = typename V::M;
-    M shadows = y <= b.shadowsThreshold;
+inline typename V::M betweenLimits(const BreakpointLanes<V>& b, typename V::F y) {
+    return (b.shadowsUpperLimit < y) & (y < b.highlightsLowerLimit);
+}
+
+template <class V>
+inline typename V::M shadowLanes(const BreakpointLanes<V>& b, typename V::F y) {
+    typename V::M shadows = y <= b.shadowsThreshold;
     if (b.shadowsHardEdge) {
         shadows = shadows | (y <= b.shadowsUpperLimit);
     }
-    M highlights = y >= b.highlightsThreshold;
+    return shadows;
+}
+
+// Tests 3 and 4, where tests 1 and 2 (`shadows`) fail.
+template <class V>
+inline typename V::M highlightLanes(const BreakpointLanes<V>& b, typename V::F y, typename V::M shadows) {
+    typename V::M highlights = y >= b.highlightsThreshold;
     if (b.highlightsHardEdge) {
         highlights = highlights | (y >= b.highlightsLowerLimit);
     }
-    highlights = ~shadows & highlights;
-    const M midtones = ~(shadows | highlights) & ((b.shadowsUpperLimit < y) & (y < b.highlightsLowerLimit));
-    return RangeLanes<V>{shadows, highlights, midtones};
+    return ~shadows & highlights;
+}
+
+template <class V>
+inline RangeLanes<V> rangeLanes(typename V::M shadows, typename V::M highlights, typename V::M between) {
+    return RangeLanes<V>{shadows, highlights, ~(shadows | highlights) & between};
 }
 
 template <class V>
@@ -412,20 +432,29 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
 
         // Most blocks of a picture lie in one range: there the blend is that range's value
         // and nothing else needs to be computed.
-        const RangeLanes<V> ranges = rangeLanes<V>(b, y);
-        if (all(ranges.midtones)) {
+        // The masks are made as far as the block needs them: a block of midtones takes two
+        // comparisons when the breakpoints are in order, one of shadows no more than its own.
+        const typename V::M between = betweenLimits<V>(b, y);
+        if (b.ordered && all(between)) {
             correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
                                                                            dst + 4 * i);
             continue;
         }
-        if (all(ranges.shadows)) {
+        const typename V::M shadows = shadowLanes<V>(b, y);
+        if (all(shadows)) {
             correctUniformBlock<V, Shadows, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
                                                                           dst + 4 * i);
             continue;
         }
+        const RangeLanes<V> ranges = rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), between);
         if (all(ranges.highlights)) {
             correctUniformBlock<V, Highlights, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
                                                                              dst + 4 * i);
+            continue;
+        }
+        if (all(ranges.midtones)) {
+            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                           dst + 4 * i);
             continue;
         }
 
