@@ -203,21 +203,36 @@ struct Chroma {
 };
 
 // T is float with a RangeChroma, or float lanes with a range of lanes that has the same
-// members (vector_pixel_kernels.h). The results go out through references rather than as
-// a returned pair: a pair of lane vectors returned leaves the correction kernels with more
-// vectors on the stack.
+// members (vector_pixel_kernels.h). Each output channel needs only its own half of the
+// rotation, so the two channels are written apart: a kernel short of registers can finish
+// one channel, and blend and mix it, before it starts the other. correctChroma is the two
+// of them; the operations of each channel are the same whichever way they are reached.
 template <typename T, typename Range>
-inline void correctChroma(T v, T u, const Range& r, T& vOut, T& uOut) {
+inline T correctedV(T v, T u, const Range& r) {
     T v1 = v;
-    T u1 = u;
     if (r.rotates) {
         v1 = r.rotation.cosAngle * v + r.rotation.sinAngle * u;
+    }
+    const T v2 = v1 + (r.balance.targetV - v1) * r.balance.strength;
+    return v2 * r.saturation;
+}
+
+template <typename T, typename Range>
+inline T correctedU(T v, T u, const Range& r) {
+    T u1 = u;
+    if (r.rotates) {
         u1 = r.rotation.cosAngle * u - r.rotation.sinAngle * v;
     }
     const T u2 = u1 + (r.balance.targetU - u1) * r.balance.strength;
-    const T v2 = v1 + (r.balance.targetV - v1) * r.balance.strength;
-    vOut = v2 * r.saturation;
-    uOut = u2 * r.saturation;
+    return u2 * r.saturation;
+}
+
+// The results go out through references rather than as a returned pair: a pair of lane
+// vectors returned leaves the correction kernels with more vectors on the stack.
+template <typename T, typename Range>
+inline void correctChroma(T v, T u, const Range& r, T& vOut, T& uOut) {
+    vOut = correctedV(v, u, r);
+    uOut = correctedU(v, u, r);
 }
 
 inline Chroma correctChroma(float v, float u, const RangeChroma& r) {

@@ -23,7 +23,10 @@ bool sameLevels(const PreparedLevels& a, const PreparedLevels& b) {
 }  // namespace
 
 KernelVariant kernelVariantOf(PixelMode mode, const PreparedFrame& frame) {
-    KernelVariant variant{hasExactReciprocal(frame.fullScale), true};
+    KernelVariant variant{hasExactReciprocal(frame.fullScale), true, true};
+    for (int r = 0; r < kTonalRangeCount; ++r) {
+        variant.onlyRangesRotate = variant.onlyRangesRotate && frame.chroma[r].rotates == (r != Master);
+    }
     for (const PreparedLevels& levels : frame.levels) {
         variant.sharedLevels = variant.sharedLevels && sameLevels(levels, frame.levels[Master]);
     }
@@ -36,11 +39,16 @@ KernelVariant kernelVariantOf(PixelMode mode, const PreparedFrame& frame) {
 }
 
 RowKernel rowKernelFor(PixelMode mode, const PreparedFrame& frame, InstructionSet set) {
+    const KernelVariant variant = kernelVariantOf(mode, frame);
+    const bool correction = mode == PixelMode::Correction || mode == PixelMode::DitheredCorrection;
+    if (correction && !variant.onlyRangesRotate) {
+        return scalarRowKernel(mode);
+    }
     switch (set) {
         case InstructionSet::Avx2:
-            return avx2RowKernel(mode, kernelVariantOf(mode, frame));
+            return avx2RowKernel(mode, variant);
         case InstructionSet::Sse2:
-            return sse2RowKernel(mode, kernelVariantOf(mode, frame));
+            return sse2RowKernel(mode, variant);
         case InstructionSet::Scalar:
             break;
     }

@@ -20,6 +20,10 @@ struct KernelVariant {
     bool exactReciprocals;
     // The four ranges' prepared levels are the same, so one levels transfer serves all.
     bool sharedLevels;
+    // The master has no hue rotation and every other range has one, as prepareFrame sets
+    // them. The vector correction kernels know this when they are compiled, so that no block
+    // tests it; a frame otherwise made takes the scalar correction.
+    bool onlyRangesRotate;
 };
 
 KernelVariant kernelVariantOf(PixelMode mode, const PreparedFrame& frame);

@@ -89,6 +89,10 @@ struct BreakpointLanes {
     typename V::F highlightsWidth;  // highlightsThreshold - highlightsLowerLimit
     bool shadowsHardEdge;
     bool highlightsHardEdge;
+    // shadowsThreshold <= shadowsUpperLimit and highlightsLowerLimit <= highlightsThreshold
+    // (no NaN): a luma strictly between the two limits then fails tests 1 to 4 of tonalBlend
+    // and passes test 5, so those two comparisons alone find a block of midtones.
+    bool ordered;
 };
 
 template <class V>
@@ -100,7 +104,9 @@ inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
                               b.shadowsUpperLimit - b.shadowsThreshold,
                               b.highlightsThreshold - b.highlightsLowerLimit,
                               b.shadowsHardEdge,
-                              b.highlightsHardEdge};
+                              b.highlightsHardEdge,
+                              b.shadowsThreshold <= b.shadowsUpperLimit &&
+                                  b.highlightsLowerLimit <= b.highlightsThreshold};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -116,7 +122,6 @@ struct BlendChoice {
     typename V::M shadowsRamp;     // test 6, where 5 fails
     typename V::M highlightsRamp;  // test 7, where 5 and 6 fail
     typename V::F t;               // the ramp position of test 6 or 7
-    bool ramps;
 };
 
 // The lanes that tests 1 and 2 of tonalBlend give the shadows value, those that tests 3 and
@@ -130,20 +135,34 @@ struct RangeLanes {
     typename V::M midtones;
 };
 
+// The lanes strictly between the two limits: test 5 of tonalBlend without the tests before it.
 template <class V>
-inline RangeLanes<V> rangeLanes(const BreakpointLanes<V>& b, typename V::F y) {
-    using M = typename V::M;
-    M shadows = y <= b.shadowsThreshold;
+inline typename V::M betweenLimits(const BreakpointLanes<V>& b, typename V::F y) {
+    return (b.shadowsUpperLimit < y) & (y < b.highlightsLowerLimit);
+}
+
+template <class V>
+inline typename V::M shadowLanes(const BreakpointLanes<V>& b, typename V::F y) {
+    typename V::M shadows = y <= b.shadowsThreshold;
     if (b.shadowsHardEdge) {
         shadows = shadows | (y <= b.shadowsUpperLimit);
     }
-    M highlights = y >= b.highlightsThreshold;
+    return shadows;
+}
+
+// Tests 3 and 4, where tests 1 and 2 (`shadows`) fail.
+template <class V>
+inline typename V::M highlightLanes(const BreakpointLanes<V>& b, typename V::F y, typename V::M shadows) {
+    typename V::M highlights = y >= b.highlightsThreshold;
     if (b.highlightsHardEdge) {
         highlights = highlights | (y >= b.highlightsLowerLimit);
     }
-    highlights = ~shadows & highlights;
-    const M midtones = ~(shadows | highlights) & ((b.shadowsUpperLimit < y) & (y < b.highlightsLowerLimit));
-    return RangeLanes<V>{shadows, highlights, midtones};
+    return ~shadows & highlights;
+}
+
+template <class V>
+inline RangeLanes<V> rangeLanes(typename V::M shadows, typename V::M highlights, typename V::M between) {
+    return RangeLanes<V>{shadows, highlights, ~(shadows | highlights) & between};
 }
 
 template <class V>
@@ -156,14 +175,13 @@ inline BlendChoice<V> blendChoice(const BreakpointLanes<V>& b, typename V::F y, 
     const M decided = (ranges.shadows | ranges.highlights) | ranges.midtones;
     c.shadowsRamp = ~decided & ((b.shadowsThreshold < y) & (y < b.shadowsUpperLimit));
     c.highlightsRamp = ~(decided | c.shadowsRamp) & (y > b.highlightsLowerLimit);
-    c.ramps = any(c.shadowsRamp | c.highlightsRamp);
-    if (c.ramps) {
-        const F numerator = select(c.shadowsRamp, y - b.shadowsThreshold, y - b.highlightsLowerLimit);
-        const F denominator = select(c.shadowsRamp, b.shadowsWidth, b.highlightsWidth);
-        c.t = numerator / denominator;
-    } else {
-        c.t = 0.0f;
-    }
+    // Computed whether or not a lane of the block lies on a ramp: on grain or noise across a
+    // tonal boundary about every other block has one, and a branch on it would be mispredicted
+    // as often, at a cost above that of the division and the ramps' arithmetic. The lanes
+    // off the ramps are not selected.
+    const F numerator = select(c.shadowsRamp, y - b.shadowsThreshold, y - b.highlightsLowerLimit);
+    const F denominator = select(c.shadowsRamp, b.shadowsWidth, b.highlightsWidth);
+    c.t = numerator / denominator;
     return c;
 }
 
@@ -171,17 +189,18 @@ template <class V>
 inline typename V::F blend(const BlendChoice<V>& c, typename V::F s, typename V::F m, typename V::F h) {
     using F = typename V::F;
     F r = m;
-    if (c.ramps) {
-        r = select(c.shadowsRamp, (m - s) * c.t + s, r);
-        r = select(c.highlightsRamp, m + (h - m) * c.t, r);
-    }
+    r = select(c.shadowsRamp, (m - s) * c.t + s, r);
+    r = select(c.highlightsRamp, m + (h - m) * c.t, r);
     r = select(c.highlights, h, r);
     return select(c.shadows, s, r);
 }
 
-// One range's RangeChroma in lanes, with its members, for correctChroma.
-template <class V>
+// One range's RangeChroma in lanes, with its members, for correctedV and correctedU. Whether
+// the range rotates is part of the type (KernelVariant::onlyRangesRotate): the master never
+// does, the other ranges always do.
+template <class V, bool kRotates>
 struct ChromaLanes {
+    static constexpr bool rotates = kRotates;
     struct {
         typename V::F cosAngle;
         typename V::F sinAngle;
@@ -192,16 +211,24 @@ struct ChromaLanes {
         typename V::F strength;
     } balance;
     typename V::F saturation;
-    bool rotates;
 };
 
-template <class V>
-inline ChromaLanes<V> chromaLanes(const RangeChroma& r) {
-    return ChromaLanes<V>{{r.rotation.cosAngle, r.rotation.sinAngle},
-                          {r.balance.targetU, r.balance.targetV, r.balance.strength},
-                          r.saturation,
-                          r.rotates};
+template <class V, bool kRotates>
+inline ChromaLanes<V, kRotates> chromaLanes(const RangeChroma& r) {
+    return ChromaLanes<V, kRotates>{{r.rotation.cosAngle, r.rotation.sinAngle},
+                                    {r.balance.targetU, r.balance.targetV, r.balance.strength},
+                                    r.saturation};
 }
+
+// The chroma lanes of a frame: the master's, and those of the ranges that rotate, indexed
+// by TonalRange.
+template <class V>
+struct FrameChromaLanes {
+    ChromaLanes<V, false> master;
+    ChromaLanes<V, true> ranges[kTonalRangeCount - 1];
+
+    const ChromaLanes<V, true>& operator[](int range) const { return ranges[range - 1]; }
+};
 
 // histogramBin of each lane: Y x 255, NaN and values up to 0 to bin 0, 255 and above to
 // bin 255, otherwise rounded to nearest with ties to even by the conversion itself, which
@@ -237,9 +264,12 @@ public:
         for (; i < words; ++i) {
             copies_[i] = 0;
         }
+        std::int32_t offsets[V::kLanes];
         for (int lane = 0; lane < V::kLanes; ++lane) {
-            pending_[lane] = kPlaceholderBin;
+            offsets[lane] = (lane & copyMask_) * kCopyBins;
+            pending_[lane] = offsets[lane] + kPlaceholderBin;
         }
+        copyOffsets_ = V::I::load(offsets);
     }
     LumaCounts(const LumaCounts&) = delete;
     LumaCounts& operator=(const LumaCounts&) = delete;
@@ -258,21 +288,27 @@ public:
     // The previous block's bins are counted here, while this block's wait in the buffer:
     // the increments run beside the vector work of the next block instead of waiting for
     // a store that has just been made.
+    // Each lane's bin waits as the index of its counter among all the copies, so that a
+    // count is one load and one increment: in 32-bit code no register is left to hold the
+    // offsets of the copies beside the vector work.
     void add(typename V::F y) {
         countPending();
-        histogramBins<V>(y).store(pending_);
+        (histogramBins<V>(y) + copyOffsets_).store(pending_);
     }
 
 private:
     void countPending() {
         for (int lane = 0; lane < V::kLanes; ++lane) {
-            ++copies_[(lane & copyMask_) * kCopyBins + pending_[lane]];
+            ++copies_[pending_[lane]];
         }
     }
 
     std::uint32_t* counts_;
     int copyMask_;  // lane & copyMask_ is the copy that counts the lane
-    std::int32_t pending_[V::kLanes];  // bins 0..255, or the placeholder before the first block
+    typename V::I copyOffsets_;  // (lane & copyMask_) * kCopyBins, the start of each lane's copy
+    // Counter indices: a lane's copy start plus its bin 0..255, or the placeholder's before
+    // the first block.
+    std::int32_t pending_[V::kLanes];
     std::uint32_t copies_[V::kLanes * kCopyBins];
 };
 
@@ -344,6 +380,22 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
     scalarRowKernel(kMode)(f, src + 4 * n, dst + 4 * n, count - n, counts);
 }
 
+// The correction of a block whose lanes all take the value of one range kRange: the blend
+// is that range's value. Each output channel is finished, master and range together, before
+// the next one starts, so that in 32-bit code the eight vector registers hold the block's
+// channels and the one channel in work, and nothing else waits on the stack.
+template <class V, int kRange, bool kByReciprocal, bool kSharedLevels>
+inline void correctUniformBlock(const LevelsLanes<V>* levels, const FrameChromaLanes<V>& chroma, typename V::F v,
+                                typename V::F u, typename V::F luma, typename V::F alpha, float* dst) {
+    using F = typename V::F;
+    const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+    const F lumaOut =
+        mixWithMaster(lumaMaster, kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    const F vOut = mixWithMaster(correctedV(v, u, chroma.master), correctedV(v, u, chroma[kRange]));
+    const F uOut = mixWithMaster(correctedU(v, u, chroma.master), correctedU(v, u, chroma[kRange]));
+    V::storePixelsInLaneOrder(dst, vOut, uOut, lumaOut, alpha);
+}
+
 // kSharedLevels: the four ranges' prepared levels are identical, so one levels transfer
 // serves all four.
 template <class V, bool kDither, bool kByReciprocal, bool kSharedLevels>
@@ -353,10 +405,13 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
     const BreakpointLanes<V> b = breakpointLanes<V>(f.breakpoints);
     const F scale = divisorLane<kByReciprocal>(f.fullScale);
     LevelsLanes<V> levels[kTonalRangeCount];
-    ChromaLanes<V> chroma[kTonalRangeCount];
+    FrameChromaLanes<V> chroma;
+    chroma.master = chromaLanes<V, false>(f.chroma[Master]);
     for (int r = 0; r < kTonalRangeCount; ++r) {
         levels[r] = levelsLanes<V, kByReciprocal>(f.levels[r]);
-        chroma[r] = chromaLanes<V>(f.chroma[r]);
+        if (r != Master) {
+            chroma.ranges[r - 1] = chromaLanes<V, true>(f.chroma[r]);
+        }
     }
     const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
@@ -377,65 +432,57 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
 
         // Most blocks of a picture lie in one range: there the blend is that range's value
         // and nothing else needs to be computed.
-        const RangeLanes<V> ranges = rangeLanes<V>(b, y);
-        int uniform = -1;
-        if (all(ranges.midtones)) {
-            uniform = Midtones;
-        } else if (all(ranges.shadows)) {
-            uniform = Shadows;
-        } else if (all(ranges.highlights)) {
-            uniform = Highlights;
+        // The masks are made as far as the block needs them: a block of midtones takes two
+        // comparisons when the breakpoints are in order, one of shadows no more than its own.
+        const typename V::M between = betweenLimits<V>(b, y);
+        if (b.ordered && all(between)) {
+            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                           dst + 4 * i);
+            continue;
         }
-        if (uniform >= 0) {
-            const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            const F lumaRange = kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[uniform], luma);
-            F vMaster, uMaster, vRange, uRange;
-            correctChroma(v, u, chroma[Master], vMaster, uMaster);
-            correctChroma(v, u, chroma[uniform], vRange, uRange);
-            V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vRange), mixWithMaster(uMaster, uRange),
-                                      mixWithMaster(lumaMaster, lumaRange), alpha);
+        const typename V::M shadows = shadowLanes<V>(b, y);
+        if (all(shadows)) {
+            correctUniformBlock<V, Shadows, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                          dst + 4 * i);
+            continue;
+        }
+        const RangeLanes<V> ranges = rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), between);
+        if (all(ranges.highlights)) {
+            correctUniformBlock<V, Highlights, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                             dst + 4 * i);
+            continue;
+        }
+        if (all(ranges.midtones)) {
+            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+                                                                           dst + 4 * i);
             continue;
         }
 
         const BlendChoice<V> choice = blendChoice<V>(b, y, ranges);
 
-        // A range whose value no lane of the block takes is not computed; most blocks lie
-        // in one or two ranges.
-        const bool needShadows = any(choice.shadows | choice.shadowsRamp);
-        const bool needHighlights = any(choice.highlights | choice.highlightsRamp);
-        const bool needMidtones = any(~(choice.shadows | choice.highlights));
-        const F unused = 0.0f;
-
-        F lumaMaster, lumaBlend;
+        // Every range is computed: a block that mixes ranges mostly mixes all three where the
+        // luma is noisy, and branches on the ranges that its lanes take would be mispredicted
+        // there; in a smooth picture such blocks are few.
+        F lumaOut;
         if constexpr (kSharedLevels) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaMaster = l;
-            lumaBlend = blend<V>(choice, l, l, l);
+            lumaOut = mixWithMaster(l, blend<V>(choice, l, l, l));
         } else {
-            lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-            lumaBlend = blend<V>(choice, needShadows ? levelsOf<V, kByReciprocal>(levels[Shadows], luma) : unused,
-                                 needMidtones ? levelsOf<V, kByReciprocal>(levels[Midtones], luma) : unused,
-                                 needHighlights ? levelsOf<V, kByReciprocal>(levels[Highlights], luma) : unused);
+            const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+            lumaOut = mixWithMaster(lumaMaster, blend<V>(choice, levelsOf<V, kByReciprocal>(levels[Shadows], luma),
+                                                         levelsOf<V, kByReciprocal>(levels[Midtones], luma),
+                                                         levelsOf<V, kByReciprocal>(levels[Highlights], luma)));
         }
 
-        F vMaster, uMaster;
-        F vShadows = unused, uShadows = unused, vMidtones = unused, uMidtones = unused;
-        F vHighlights = unused, uHighlights = unused;
-        correctChroma(v, u, chroma[Master], vMaster, uMaster);
-        if (needShadows) {
-            correctChroma(v, u, chroma[Shadows], vShadows, uShadows);
-        }
-        if (needMidtones) {
-            correctChroma(v, u, chroma[Midtones], vMidtones, uMidtones);
-        }
-        if (needHighlights) {
-            correctChroma(v, u, chroma[Highlights], vHighlights, uHighlights);
-        }
-        const F vBlend = blend<V>(choice, vShadows, vMidtones, vHighlights);
-        const F uBlend = blend<V>(choice, uShadows, uMidtones, uHighlights);
+        // One channel at a time, each range's value blended as soon as it is made.
+        const F vOut = mixWithMaster(correctedV(v, u, chroma.master),
+                                     blend<V>(choice, correctedV(v, u, chroma[Shadows]),
+                                              correctedV(v, u, chroma[Midtones]), correctedV(v, u, chroma[Highlights])));
+        const F uOut = mixWithMaster(correctedU(v, u, chroma.master),
+                                     blend<V>(choice, correctedU(v, u, chroma[Shadows]),
+                                              correctedU(v, u, chroma[Midtones]), correctedU(v, u, chroma[Highlights])));
 
-        V::storePixelsInLaneOrder(dst + 4 * i, mixWithMaster(vMaster, vBlend), mixWithMaster(uMaster, uBlend),
-                                  mixWithMaster(lumaMaster, lumaBlend), alpha);
+        V::storePixelsInLaneOrder(dst + 4 * i, vOut, uOut, lumaOut, alpha);
     }
     scalarRowKernel(kDither ? PixelMode::DitheredCorrection : PixelMode::Correction)(f, src + 4 * n, dst + 4 * n,
                                                                                      count - n, counts);
