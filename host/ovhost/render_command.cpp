@@ -91,9 +91,9 @@ void refuseSameFile(const std::string& input, const std::string& output, const c
 constexpr std::size_t kFrameMemoryInFlight = std::size_t{1} << 30;
 
 // A single instance renders on a worker of its own while the next frame is read and unpacked
-// on another thread and the one before is written on this one: reading and unpacking take a
-// quarter of the time of the render of a 4:4:4 frame, and a pipe's writer goes on writing the
-// next frame instead of waiting for ovhost's next read with every pipe-full of it.
+// on another thread and the one before is packed and written on this one: on a 4K 4:4:4 clip
+// these take a third as long as the render, and a pipe's writer goes on writing the next frame
+// instead of waiting for ovhost's next read with every pipe-full of it.
 bool readsAheadOfOne(int jobs, long long expectedFrames) { return jobs == 1 && expectedFrames != 1; }
 
 // Frames submitted and not yet written: two per job keep every worker busy while the oldest

@@ -39,9 +39,9 @@ InputStream::InputStream(const std::string& path) : buffer_(new unsigned char[kB
         return;
     }
 #ifdef F_SETPIPE_SZ
-    // A frame crosses a pipe in pipe-fulls, each a wake-up of the reader and of the writer: the
-    // largest pipe that the system grants anyone takes a sixteenth of the default's. Refused
-    // (another kind of file, a lower limit), the pipe stays as it was.
+    // A frame crosses a pipe in pipe-fulls, each a wake-up of the reader and of the writer: in
+    // a pipe of the size that any process may ask for, a frame costs a sixteenth of the wake-ups
+    // of the default 64 KiB. Refused (a lower limit), the pipe stays as it was.
     if (S_ISFIFO(opened.st_mode)) ::fcntl(fd_, F_SETPIPE_SZ, kPipeBytes);
 #endif
     int ends[2];
