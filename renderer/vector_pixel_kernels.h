@@ -8,7 +8,7 @@
 //
 // The lanes are values with the scalar operators (pixels/lane_values.h), so the kernels read
 // as the scalar ones, and the formulas of color_math.h that have no branch for the lanes to
-// take apart (fastPow, correctChroma, mixWithMaster) are the scalar templates themselves.
+// take apart (fastPow, correctedV and correctedU, mixWithMaster) are the scalar templates themselves.
 //
 // Included only by the per-instruction-set translation units, after their lanes header;
 // everything here has internal linkage. The code calls no inline function of a shared
