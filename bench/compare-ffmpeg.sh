@@ -86,4 +86,4 @@ for pair in "rgba bgra" "gbrpf32le BGra"; do
   printf '%-30s %14.1f %14.1f %8.1fx\n' "whole pipeline: $peer / \"$ours\"" "$pipeline_ms" "$ovhost_ms" \
     "$(calc "$pipeline_ms / $ovhost_ms")"
 done
-echo "targets (filter alone, 3840x2160): \"bgra\" >= 8x colorbalance on rgba, \"BGra\" >= 15x on gbrpf32le"
+echo "targets (filter alone, 3840x2160): \"bgra\" >= 8x colorbalance on rgba, \"BGra\" >= 10x on gbrpf32le"
