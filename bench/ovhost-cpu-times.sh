@@ -15,19 +15,9 @@ frames="${FRAMES:-60}"
 size="${SIZE:-3840x2160}"
 runs="${RUNS:-5}"
 layout="${LAYOUT:-yuv444p}"
-ovhost="$(realpath "${OVHOST:-build/linux32/ovhost}")"
-
-if [[ ! -x "$ovhost" ]]; then
-  echo "no $ovhost: build it first (cmake --preset linux32 && cmake --build --preset linux32 --target ovhost)" >&2
-  exit 1
-fi
-command -v ffmpeg >/dev/null || { echo "ffmpeg is needed" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "GNU time is needed (Debian time)" >&2; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$frames" -pix_fmt "$layout" -strict -1 \
-  -f yuv4mpegpipe "$work/clip.y4m"
+source bench/ovhost_bench_setup.sh
+make_clip "$layout"
 
 # "seconds user system" of the fastest of $runs runs of ovhost; $1 is file or pipe, the rest
 # ovhost's options.

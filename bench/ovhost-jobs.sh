@@ -17,21 +17,9 @@ cd "$(dirname "$0")/.."
 frames="${FRAMES:-240}"
 size="${SIZE:-1920x1080}"
 runs="${RUNS:-3}"
-ovhost="$(realpath "${OVHOST:-build/linux32/ovhost}")"
 cores="$(nproc)"
-
-if [[ ! -x "$ovhost" ]]; then
-  echo "no $ovhost: build it first (cmake --preset linux32 && cmake --build --preset linux32 --target ovhost)" >&2
-  exit 1
-fi
-for tool in ffmpeg bc; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$frames" -pix_fmt yuv444p \
-  -f yuv4mpegpipe "$work/clip.y4m"
+source bench/ovhost_bench_setup.sh bc
+make_clip yuv444p
 
 counts=()
 for ((n = 1; n < cores; n *= 2)); do counts+=("$n"); done

@@ -15,18 +15,7 @@ frames="${FRAMES:-120}"
 size="${SIZE:-1920x1080}"
 runs="${RUNS:-3}"
 layouts="${LAYOUTS:-yuv444p yuv420p10le}"
-ovhost="$(realpath "${OVHOST:-build/linux32/ovhost}")"
-
-if [[ ! -x "$ovhost" ]]; then
-  echo "no $ovhost: build it first (cmake --preset linux32 && cmake --build --preset linux32 --target ovhost)" >&2
-  exit 1
-fi
-for tool in ffmpeg bc; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/ovhost_bench_setup.sh bc
 
 # The fastest of $runs runs of ovhost on the clip $1 with the options after it, in seconds.
 fastest() {
@@ -49,8 +38,7 @@ echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "cat clip.y4m | ovhost render - - > /dev/null: $frames frames of $size, --set \"Midtones Saturation=120\", $(nproc) cores, fastest of $runs"
 printf '%-14s %8s %10s %10s\n' layout jobs seconds fps
 for layout in $layouts; do
-  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$frames" -pix_fmt "$layout" -strict -1 \
-    -f yuv4mpegpipe "$work/clip.y4m"
+  make_clip "$layout"
   for jobs in 1 default; do
     if [[ "$jobs" == default ]]; then set --; else set -- --jobs "$jobs"; fi
     seconds="$(fastest "$work/clip.y4m" "$@")"

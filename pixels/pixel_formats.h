@@ -43,12 +43,7 @@ struct PixelFormatInfo {
     std::uint32_t converterFormat;  // the conversion service's code, or kNoConverterFormat
     int registrationOrder;          // 0, 1, ... in the order of registration, or kNotRegistered
 
-    constexpr PixelFormat code() const {
-        return static_cast<PixelFormat>(static_cast<unsigned char>(name[0])) |
-               static_cast<PixelFormat>(static_cast<unsigned char>(name[1])) << 8 |
-               static_cast<PixelFormat>(static_cast<unsigned char>(name[2])) << 16 |
-               static_cast<PixelFormat>(static_cast<unsigned char>(name[3])) << 24;
-    }
+    constexpr PixelFormat code() const { return fourCharCode(name); }
     constexpr bool registered() const { return registrationOrder != kNotRegistered; }
     // Four channels of the sample type; 0 for the formats that are known by code only.
     constexpr int bytesPerPixel() const {
