@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "params/pi.h"
+#include "renderer/correctly_rounded_trig.h"
 
 namespace ovfx {
 
@@ -33,7 +34,7 @@ BalancePick balanceFromColor(std::uint8_t red, std::uint8_t green, std::uint8_t 
     const float u = static_cast<float>(chroma.u);
     const float v = static_cast<float>(chroma.v);
 
-    const float theta = std::atan2(v, u);
+    const float theta = arcTangent2(v, u);
     const float degrees = static_cast<float>(static_cast<double>(theta) * (180.0 / kPi));
     const float angle = 540.0f - degrees;
     const float scaled = angle * 65536.0f;

@@ -1,10 +1,10 @@
 #include "renderer/color_corrector_three_way_filter_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
+#include "renderer/correctly_rounded_trig.h"
 #include "renderer/histogram_statistics.h"
 #include "renderer/pixel_processor.h"
 
@@ -17,8 +17,8 @@ constexpr float kSqrtTwo = 1.4142135f;
 
 HueRotation hueRotation(float rangeAngle, float masterAngle) {
     const float theta = -(rangeAngle + masterAngle);
-    const double radians = theta;
-    return HueRotation{static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians))};
+    const ovfx::CosineSine rotation = ovfx::cosineAndSine(theta);
+    return HueRotation{rotation.cosine, rotation.sine};
 }
 
 }  // namespace
@@ -118,10 +118,9 @@ void ColorCorrectorThreeWayFilterRenderer::setImpactArea(std::int32_t v) { impac
 // they are set does not matter.
 void ColorCorrectorThreeWayFilterRenderer::updateBalanceVector(TonalRange range) {
     ToneWheelSettings& wheel = settings.wheels[range];
-    const double angle = wheel.balanceAngle;
-    const double magnitude = wheel.balanceMagnitude;
-    wheel.balanceX = static_cast<float>(std::cos(angle) * magnitude);
-    wheel.balanceY = static_cast<float>(std::sin(angle) * magnitude);
+    const ovfx::CosineSine vector = ovfx::cosineAndSineTimes(wheel.balanceAngle, wheel.balanceMagnitude);
+    wheel.balanceX = vector.cosine;
+    wheel.balanceY = vector.sine;
 }
 
 bool ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, const ImageDescriptor* output,
@@ -143,10 +142,11 @@ bool ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, 
         const ToneWheelSettings& wheel = settings.wheels[r];
         const float scaledY = wheel.balanceY * settings.balanceScaleV;
         const float scaledX = wheel.balanceX * settings.balanceScaleU;
-        const double phi = -std::atan2(scaledY, scaledX);
+        const float phi = -ovfx::arcTangent2(scaledY, scaledX);
+        const ovfx::CosineSine direction = ovfx::cosineAndSineTimes(phi, rho);
         BalanceTarget& target = settings.balanceTargets[r];
-        target.targetU = static_cast<float>(std::cos(phi) * static_cast<double>(rho));
-        target.targetV = static_cast<float>(std::sin(phi) * static_cast<double>(rho));
+        target.targetU = direction.cosine;
+        target.targetV = direction.sine;
         target.strength = wheel.balanceMagnitude * wheel.balanceGain;
     }
 

@@ -150,7 +150,7 @@ int quarterTurns(double k) {
 // the second pair of terms is summed exactly before it meets the first, so every rounding
 // happens on a partial sum no larger than |r| + |k| 2^-105. The absolute error is then below
 // 2^-102 |r| + |k| 2^-207, and over every double |x| <= 2^22 the remainder is at least
-// 2^-60.49 (a search over all multiples of pi/2 there; the closest double is
+// 2^-61 (a search over all multiples of pi/2 there: 2^-60.49 for the closest double,
 // 0x1.6c6cbc45dc8dep+5), which makes the relative error below 2^-102.
 struct Reduced {
     DoubleWord r;
@@ -277,7 +277,9 @@ CosineSine cosineAndSineTimes(double x, float m) {
 }
 
 float arcTangent2(float y, float x) {
-    if (isNaN(y) || isNaN(x)) return x + y;
+    // A NaN operand comes back quieted, x's when both are NaN, as from C's x + y on SSE.
+    if (isNaN(x)) return x + 1.0f;
+    if (isNaN(y)) return y + 1.0f;
     const bool negativeY = signBit(y);
     const bool negativeX = signBit(x);
     const double ay = magnitude(y);
