@@ -158,7 +158,10 @@ struct Reduced {
 };
 
 Reduced reduceOnce(DoubleWord x) {
-    const double k = nearestInteger(x.hi * kTwoOverPi);
+    // Near the top of the double range k pi/2 could round above the largest double; a
+    // quotient of half the size leaves half of x for the next pass.
+    const double scale = magnitude(x.hi) > 0x1p1020 ? 0.5 : 1.0;
+    const double k = nearestInteger(x.hi * scale * kTwoOverPi);
     if (k == 0.0) return {x, 0};
     const DoubleWord p1 = twoProduct(k, kHalfPi[0]);
     const DoubleWord p2 = twoProduct(k, kHalfPi[1]);
@@ -229,12 +232,13 @@ DoubleWordPair cosineAndSineWords(double x) {
 
 // atan t for 0 < t <= 1 by Newton's method on tan: with theta the current angle,
 // tan(atan t - theta) = (t cos theta - sin theta) / (cos theta + t sin theta) = d exactly, and
-// atan d = d - d^3/3 to within d^5/5. The start is within 0.005 of atan t, so the first step
-// leaves less than 2^-40 and the second less than 2^-200; the third only absorbs the
-// rounding of the second. The result is within 2^-96 of atan t, relatively.
+// atan d = d - d^3/3 to within d^5/5. The start is within 0.78% of atan t (0.0049 at
+// most), so the first step leaves less than 2^-37 of it and the second less than 2^-180,
+// far below the second step's own rounding: the result is within 2^-96 of atan t,
+// relatively.
 DoubleWord arcTangentOfRatio(DoubleWord t) {
     DoubleWord theta = {t.hi / (1.0 + 0.28 * t.hi * t.hi), 0.0};
-    for (int step = 0; step < 3; ++step) {
+    for (int step = 0; step < 2; ++step) {
         const DoubleWordPair cs = kernel(theta);
         const DoubleWord numerator = plus(times(cs.cosine, t), negate(cs.sine));
         const DoubleWord denominator = plus(cs.cosine, times(cs.sine, t));

@@ -13,8 +13,9 @@
 // a relative 2^-90 of the midpoint between two floats; no input is known to do so, and
 // none does among the cases that the tests compare with a 113-bit reference.
 // Beyond 2^22 the argument is reduced in several passes of the same kind: the results stay
-// deterministic, lie in [-1, 1] and keep cos^2 + sin^2 = 1 to within rounding, but their
-// accuracy decreases with |x|.
+// deterministic, lie in [-1, 1] and keep cos^2 + sin^2 = 1 to within rounding, but no bound
+// is proved for them; past about 2^120, where the 217 bits of pi/2 held here run out, they
+// are no longer the cosine and sine of x.
 //
 // NaN and infinite operands give NaN for the cosine and sine; the arc tangent follows the
 // usual rules of C's atan2f (signed zeros, pi and pi/2 for zero and infinite operands,

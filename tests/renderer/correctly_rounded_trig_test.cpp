@@ -134,7 +134,8 @@ TEST(CorrectlyRoundedCosineSine, BeyondTheProvedRangeDeterministicAndBounded) {
         {"2^60", 0x1p+60, 0xBF0E8A30, 0xBF54A56D},
         {"1e100", 1e100, 0x3F4A5BB6, 0xBF1CCD89},
         {"2^1000", 0x1p+1000, 0xBF468DAD, 0xBF219800},
-        {"the largest double", 0x1.fffffffffffffp+1023, 0x3F800000, 0x00000000},
+        {"the largest double", 0x1.fffffffffffffp+1023, 0x3F3C1AD9, 0x3F2DA519},
+        {"the largest double, negative", -0x1.fffffffffffffp+1023, 0x3F3C1AD9, 0xBF2DA519},
     };
     for (const CosineSineRow& row : rows) {
         SCOPED_TRACE(row.name);
