@@ -84,6 +84,11 @@ std::vector<RenderCase> renderCases() {
          {colour(kSetGreyBalance, 204, 128, 77), number(kMidtonesHueAngle, 0.125),
           number(kMidtonesBalanceMagnitude, 0.25)},
          concat({{"--pick", "grey=204,128,77"}, set("Midtones Hue Angle=45"), set("Midtones Balance Magnitude=25")})},
+        // x86-64 glibc's atan2f rounds the chroma angles of these colours to the float
+        // beside the nearest one, which the 32-bit module's C libraries give.
+        {"picks whose chroma angles the C libraries round differently",
+         {colour(kSetGreyBalance, 0, 60, 119), colour(kSetWhiteBalance, 0, 70, 14), colour(kSetBlackBalance, 0, 75, 168)},
+         {"--pick", "grey=0,60,119", "--pick", "white=0,70,14", "--pick", "black=0,75,168"}},
         {"a pick replaced by a balance angle",
          {colour(kSetWhiteBalance, 40, 200, 90), number(kHighlightsBalanceAngle, 0.625)},
          concat({{"--pick", "white=40,200,90"}, set("Highlights Balance Angle=225")})},
