@@ -10,8 +10,11 @@
 // error below 2^-90 for every double |x| <= 2^22 (the parameters produce |x| < 1200) and
 // for every pair of finite floats of the arc tangent, then rounded once to single
 // precision. The result is therefore the nearest float unless the exact value lies within
-// a relative 2^-90 of the midpoint between two floats; no input is known to do so, and
-// none does among the cases that the tests compare with a 113-bit reference.
+// a relative 2^-90 of the midpoint between two floats. None does among the float arguments
+// of the settings: every float |x| <= 1144 (hue rotations) and every float phi in [-pi, pi]
+// times 0.70710677 (balance targets) stays at least 2^-54 away from every midpoint
+// (tests/renderer/correctly_rounded_trig_midpoint_search.cpp), and the other cases that the
+// tests compare with a 113-bit reference all agree with it.
 // Beyond 2^22 the argument is reduced in several passes of the same kind: the results stay
 // deterministic, lie in [-1, 1] and keep cos^2 + sin^2 = 1 to within rounding, but no bound
 // is proved for them; past about 2^120, where the 217 bits of pi/2 held here run out, they
