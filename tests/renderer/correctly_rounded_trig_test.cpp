@@ -1,7 +1,7 @@
 // The nearest floats to cosines, sines, their products and arc tangents as fixed bit
 // patterns, so that every target that runs the renderer tests (native, linux32, win32 under
 // wine) is held to the same bits. The expected bits were taken from a 113-bit reference;
-// where glibc's (float)cos, (float)sin or atan2f give other bits the row says so.
+// where the C libraries' (float)sin or atan2f give other bits the row says which.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -56,7 +56,7 @@ TEST(CorrectlyRoundedCosineSine, NearestFloats) {
         {"1/65536 degree", 0x1.1df46ap-22, 0x3F800000, 0x348EFA35},
         {"1e-30", 0x1.4484bfeebc2ap-100, 0x3F800000, 0x0DA24260},
         {"sine just below the midpoint 3 2^-151 of two subnormals", 0x1.8p-150, 0x3F800000, 0x00000001},
-        {"sine just below a midpoint, where glibc rounds up", 0x1.000003p-30, 0x3F800000, 0x30800001},
+        {"sine just below a midpoint, where x86-64 and i386 glibc and msvcrt round up", 0x1.000003p-30, 0x3F800000, 0x30800001},
         {"smallest double", 0x0.0000000000001p-1022, 0x3F800000, 0x00000000},
         {"2^22, the end of the proved range", 0x1p+22, 0x3E62F4A2, 0x3F79A214},
         {"1e22, beyond the proved range", 0x1.0f0cf064dd592p+73, 0x3F05F167, 0xBF5A29D6},
@@ -171,14 +171,14 @@ TEST(CorrectlyRoundedArcTangent, NearestFloats) {
         {"equal negative operands", -0x1.8p+1f, -0x1.8p+1f, 0xC016CBE4},
         {"tiny over huge", 0x1p-149f, 0x1.fffffep+127f, 0x00000000},
         {"huge over tiny", 0x1.fffffep+127f, 0x1p-149f, kHalfPiBits},
-        {"pick u -128 v -117, glibc differs", -0x1.d4p+6f, -0x1p+7f, 0xC019AB01},
-        {"pick u -128 v -106, glibc differs", -0x1.a8p+6f, -0x1p+7f, 0xC01CCBC0},
-        {"pick u -121 v -29, glibc differs", -0x1.dp+4f, -0x1.e4p+6f, 0xC03A01CF},
-        {"pick u -114 v -84, glibc differs", -0x1.5p+6f, -0x1.c8p+6f, 0xC0206B93},
-        {"pick u -114 v 37, glibc differs", 0x1.28p+5f, -0x1.c8p+6f, 0x4034F9FB},
-        {"pick u -114 v 81, glibc differs", 0x1.44p+6f, -0x1.c8p+6f, 0x4021868B},
-        {"pick u -107 v -106, glibc differs", -0x1.a8p+6f, -0x1.acp+6f, 0xC01718CF},
-        {"pick u -100 v -7, glibc differs", -0x1.cp+2f, -0x1.9p+6f, 0xC04496D7},
+        {"pick u -128 v -117, x86-64 glibc differs", -0x1.d4p+6f, -0x1p+7f, 0xC019AB01},
+        {"pick u -128 v -106, x86-64 glibc differs", -0x1.a8p+6f, -0x1p+7f, 0xC01CCBC0},
+        {"pick u -121 v -29, x86-64 glibc differs", -0x1.dp+4f, -0x1.e4p+6f, 0xC03A01CF},
+        {"pick u -114 v -84, x86-64 glibc differs", -0x1.5p+6f, -0x1.c8p+6f, 0xC0206B93},
+        {"pick u -114 v 37, x86-64 glibc differs", 0x1.28p+5f, -0x1.c8p+6f, 0x4034F9FB},
+        {"pick u -114 v 81, x86-64 glibc differs", 0x1.44p+6f, -0x1.c8p+6f, 0x4021868B},
+        {"pick u -107 v -106, x86-64 glibc differs", -0x1.a8p+6f, -0x1.acp+6f, 0xC01718CF},
+        {"pick u -100 v -7, x86-64 glibc differs", -0x1.cp+2f, -0x1.9p+6f, 0xC04496D7},
     };
     expectArcTangents(std::begin(rows), std::end(rows));
 }
