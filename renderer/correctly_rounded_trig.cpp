@@ -145,10 +145,10 @@ int quarterTurns(double k) {
     return static_cast<int>(static_cast<std::int64_t>(k) & 3);
 }
 
-// x - k pi/2 for the integer k nearest to x 2/pi. With |k| < 2^23 the products of k with
-// the parts of pi/2 are exact; the first difference is exact by Sterbenz's lemma (k != 0),
-// the second pair of terms is summed exactly before it meets the first, so every rounding
-// happens on a partial sum no larger than |r| + |k| 2^-105. The absolute error is then below
+// x - k pi/2 for the integer k nearest to x 2/pi. The products of k with the four parts of
+// pi/2 are exact as double words, and the two leading pairs of terms are summed exactly
+// before they meet, so every rounding happens on a partial sum no larger than
+// |r| + |k| 2^-105. The absolute error is then below
 // 2^-102 |r| + |k| 2^-207, and over every double |x| <= 2^22 the remainder is at least
 // 2^-61 (a search over all multiples of pi/2 there: 2^-60.49 for the closest double,
 // 0x1.6c6cbc45dc8dep+5), which makes the relative error below 2^-102.
@@ -180,7 +180,8 @@ Reduced reduceOnce(DoubleWord x) {
 }
 
 // Each pass leaves at most about 2^-50 of what it was given, so 1024 binades take
-// about 21 passes; the bound only guards the loop.
+// about 21 passes; the bound only guards the loop, and a remainder that never comes inside
+// is taken as 0 so that the results stay on the unit circle.
 Reduced reduce(double x) {
     Reduced total{{x, 0.0}, 0};
     for (int pass = 0; pass < 64 && !(magnitude(total.r.hi) <= kKernelLimit); ++pass) {
@@ -193,7 +194,7 @@ Reduced reduce(double x) {
 }
 
 // Taylor series in Horner form for |r| <= kKernelLimit: every step shrinks the error that
-// it carries by r^2/6 or less, so the result is within 2^-98 of sin r and of cos r,
+// it carries by r^2/2 or less (0.31), so the result is within 2^-98 of sin r and of cos r,
 // relatively.
 struct DoubleWordPair {
     DoubleWord cosine;
