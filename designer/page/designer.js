@@ -180,12 +180,17 @@
     begin();
     try {
       const picture = await decodePicture(arrayBuffer, fileName);
-      await usePicture(picture);
+      try {
+        await usePicture(picture);
+      } catch (error) {
+        // Some workers may hold the new picture already: all of them get the old one back.
+        if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
+        throw error;
+      }
       showMessage("");
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
-      if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
       throw error;
     } finally {
       end();
