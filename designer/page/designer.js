@@ -151,6 +151,8 @@
       document.getElementById(`${r.id}-pick`).setAttribute("aria-pressed", r === range ? "true" : "false");
     }
     view.classList.toggle("picking", range !== null);
+    if (range) picker.startKeyboard();
+    else picker.stop();
   }
 
   // Previews are exclusive: the effect disables every other control while one runs, so one
@@ -269,18 +271,23 @@
   const tonal = document.getElementById("preview-tonal-ranges");
   tonal.addEventListener("change", () => quietly(setPreview(kTonalPreview, tonal.checked)));
 
-  new AreaPicker(
+  const picker = new AreaPicker(
     view,
     document.getElementById("marquee"),
     () => armedRange !== null,
     (x, y, w, h) => {
       const range = armedRange;
       arm(null);
+      document.getElementById(`${range.id}-pick`).focus();
       quietly(change("pick", { index: indices[range.colour], x, y, w, h }));
     },
   );
   document.addEventListener("keydown", (event) => {
-    if (event.key === "Escape" && armedRange) arm(null);
+    if (event.key === "Escape" && armedRange) {
+      const range = armedRange;
+      arm(null);
+      document.getElementById(`${range.id}-pick`).focus();
+    }
   });
 
   document.getElementById("split-view").addEventListener("change", paint);
