@@ -109,7 +109,10 @@
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
-      applyControls(controls);
+      const now = error.controls || controls;
+      const changed = error.controls && error.controls.values.some((v, i) => v !== controls.values[i]);
+      applyControls(now);
+      if (changed) requestRender(changeAt);
       throw error;
     } finally {
       end();
@@ -127,8 +130,12 @@
       for (const field of kRangeFields) {
         const name = `${range.name} ${field.parameter}`;
         const input = document.getElementById(`${range.id}-${field.id}`);
-        input.value = fieldText(field, value(name));
-        input.dataset.applied = input.value;
+        // What the user is typing stays until it is applied.
+        const editing = input === document.activeElement && input.value !== input.dataset.applied;
+        if (!editing) {
+          input.value = fieldText(field, value(name));
+          input.dataset.applied = input.value;
+        }
         input.disabled = disabled(name);
       }
       wheels[range.id].show(
@@ -250,11 +257,11 @@
     );
     for (const field of kRangeFields) {
       const input = document.getElementById(`${range.id}-${field.id}`);
+      // An emptied field is not a value yet: nothing is sent until a number is there.
       const apply = () => {
-        if (input.value === input.dataset.applied) return;
+        if (input.value === input.dataset.applied || input.value.trim() === "") return;
         input.dataset.applied = input.value;
-        const typed = input.value.trim() === "" ? "(empty)" : input.value;
-        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], typed]] }));
+        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], input.value]] }));
       };
       input.addEventListener("change", apply);
       input.addEventListener("keydown", (event) => {

@@ -11,11 +11,16 @@ class EngineWorker {
     this.pending = new Map();
     this.nextId = 1;
     this.worker.onmessage = (event) => {
-      const { id, ok, message } = event.data;
+      const { id, ok, message, controls } = event.data;
       const waiting = this.pending.get(id);
       this.pending.delete(id);
-      if (ok) waiting.resolve(event.data);
-      else waiting.reject(new Error(message));
+      if (ok) {
+        waiting.resolve(event.data);
+      } else {
+        const error = new Error(message);
+        error.controls = controls;
+        waiting.reject(error);
+      }
     };
   }
 

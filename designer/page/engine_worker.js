@@ -142,14 +142,21 @@ const requests = {
   },
 };
 
+// A request of several changes may fail after some of them took effect: its failure carries
+// the controls as they now are, for the page to show and render.
+const kChanging = new Set(["set", "press", "pick", "loadLook", "demoLook"]);
+
 self.onmessage = async (event) => {
   const { id, kind } = event.data;
+  let state = null;
   try {
-    const state = await enginePromise;
+    state = await enginePromise;
     const reply = requests[kind](state, event.data);
     const transfer = ["rgba", "outputCounts", "inputCounts"].filter((k) => reply[k]).map((k) => reply[k]);
     self.postMessage({ id, ok: true, ...reply }, transfer);
   } catch (error) {
-    self.postMessage({ id, ok: false, message: String(error && error.message ? error.message : error) });
+    const failure = { id, ok: false, message: String(error && error.message ? error.message : error) };
+    if (state && kChanging.has(kind)) failure.controls = controlsOf(state);
+    self.postMessage(failure);
   }
 };
