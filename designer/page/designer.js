@@ -11,7 +11,7 @@
   let indices = {};
   let controls = null; // {values, uiFlags} as the control worker last reported them
   let before = null; // the picture as it came in: {width, height, rgba}
-  let shown = null; // the latest render: {width, height, bands, outputCounts, inputCounts}
+  let shown = null; // the latest render: {width, height, bands, inputCounts}
   let armedRange = null; // the range whose picker waits for a click on the picture
 
   // Work in flight: control requests and renders. The page is idle when none is left.
@@ -64,8 +64,12 @@
         const result = await engine.render(controls.values);
         shown = result;
         paint();
-        drawHistogram(document.getElementById("histogram"), result.outputCounts, result.inputCounts);
         lastRenderMilliseconds = performance.now() - changeAt;
+        // A histogram for a picture that is already out of date is not counted.
+        if (!renderWanted) {
+          const outputCounts = await engine.outputCounts();
+          drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts);
+        }
       }
     } catch (error) {
       showMessage(error.message);

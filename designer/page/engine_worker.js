@@ -136,9 +136,14 @@ const requests = {
     const size = call.pictureWidth() * call.pictureHeight() * 4;
     const rgba = heapBytes(engine).slice(address, address + size);
     swapRedBlue(rgba);
-    const outputCounts = new Uint32Array(engine.HEAPU8.buffer, call.outputCounts(), 256).slice();
     const inputCounts = new Uint32Array(engine.HEAPU8.buffer, call.inputCounts(), 256).slice();
-    return { rgba: rgba.buffer, outputCounts: outputCounts.buffer, inputCounts: inputCounts.buffer };
+    return { rgba: rgba.buffer, inputCounts: inputCounts.buffer };
+  },
+  // The luma counts of the band's latest render.
+  outputCounts(state) {
+    const address = state.call.outputCounts();
+    if (address === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
+    return { outputCounts: new Uint32Array(state.engine.HEAPU8.buffer, address, 256).slice().buffer };
   },
 };
 
