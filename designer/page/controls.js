@@ -81,8 +81,7 @@ function buildRangePanel(range) {
   ]);
   return element("section", { class: "range", "aria-labelledby": `${range.id}-title` }, [
     element("h2", { id: `${range.id}-title`, text: range.name }),
-    wheel,
-    element("div", { class: "fields" }, fields),
+    element("div", { class: "range-body" }, [wheel, element("div", { class: "fields" }, fields)]),
     buttons,
     preview,
   ]);

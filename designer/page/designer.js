@@ -91,11 +91,19 @@
     fitView();
   }
 
+  // The media query of style.css under which the page is one column.
+  const kStackedLayout = "(max-width: 1100px)";
+
   // The canvas keeps the picture's own size and is scaled by CSS to fit the viewer.
   function fitView() {
     const viewer = document.getElementById("viewer");
     const available = viewer.clientWidth;
-    const tallest = Math.max(200, window.innerHeight * 0.72);
+    // Side by side with the wheels below, the picture leaves them the height they need; stacked,
+    // it takes most of the window and the wheels follow on scrolling.
+    const ranges = document.getElementById("ranges");
+    const stacked = window.matchMedia(kStackedLayout).matches;
+    const below = stacked ? window.innerHeight * 0.28 : ranges.offsetHeight + 90;
+    const tallest = Math.max(200, window.innerHeight - below);
     const scale = Math.min(available / view.width, tallest / view.height);
     view.style.width = `${Math.floor(view.width * scale)}px`;
     view.style.height = `${Math.floor(view.height * scale)}px`;
