@@ -145,6 +145,12 @@ class Page:
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)
 
+    def in_view(self, id_):
+        """The element, scrolled to the middle of the window: pointer moves only reach what is shown."""
+        element = self.element(id_)
+        self.driver.execute_script("arguments[0].scrollIntoView({block: 'center', inline: 'center'});", element)
+        return element
+
     def message(self):
         try:
             return self.driver.execute_script("const m = document.getElementById('message');"

@@ -170,8 +170,9 @@ def type_into(page, id_, text, leave_by):
 
 
 def click_picture(page, x, y):
+    view = page.in_view("view")
     dx, dy = page.picture_point("view", x, y)
-    ActionChains(page.driver).move_to_element_with_offset(page.element("view"), dx, dy).click().perform()
+    ActionChains(page.driver).move_to_element_with_offset(view, dx, dy).click().perform()
     page.idle()
 
 
@@ -267,7 +268,7 @@ def group_controls():
     def drags(page):
         for key, fx, fy in DRAGS:
             reset_look(page)
-            wheel = page.element(key + "-wheel")
+            wheel = page.in_view(key + "-wheel")
             size = wheel.size
             dx, dy = round(fx * size["width"]), round(fy * size["height"])
             shot = media.read_png_bytes(wheel.screenshot_as_png, "the %s wheel" % key)
