@@ -37,10 +37,17 @@ bool instructionSetSupported(InstructionSet set) {
     switch (set) {
         case InstructionSet::Scalar:
             return true;
+#if defined(__i386__) || defined(__x86_64__)
         case InstructionSet::Sse2:
             return __builtin_cpu_supports("sse2");
         case InstructionSet::Avx2:
             return __builtin_cpu_supports("avx2");
+#else
+        // WebAssembly: the build has no vector units.
+        case InstructionSet::Sse2:
+        case InstructionSet::Avx2:
+            return false;
+#endif
     }
     return false;
 }

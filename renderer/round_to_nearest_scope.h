@@ -7,12 +7,23 @@
 // pixel processor selects round to nearest for the frame and gives the caller's mode back. Only
 // the two rounding-control bits change: flush-to-zero, denormals-are-zero and the exception
 // masks and flags stay the caller's.
+//
+// WebAssembly has no rounding modes: its arithmetic always rounds to nearest, so there the
+// scope has nothing to do.
 #pragma once
 
 #include <cstdint>
 
 namespace OvFilter {
 
+#if defined(__wasm__)
+class RoundToNearestScope {
+public:
+    RoundToNearestScope() {}
+    RoundToNearestScope(const RoundToNearestScope&) = delete;
+    RoundToNearestScope& operator=(const RoundToNearestScope&) = delete;
+};
+#else
 class RoundToNearestScope {
 public:
     RoundToNearestScope() {
@@ -39,5 +50,6 @@ private:
     static constexpr std::uint32_t kRoundingControl = 0x6000;
     std::uint32_t saved_ = 0;
 };
+#endif
 
 }  // namespace OvFilter

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/ovhost/command_line.h"
-#include "host/ovhost/demo_look.h"
+#include "host/ovhost/controls/demo_look.h"
 #include "host/ovhost/engine/lut_grid.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/look_actions.h"
@@ -63,7 +63,7 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     lut.size = kDefaultLutSize;
     lut.title = "Three-Way Color Corrector: ovhost demo look";
     lut.notes = ovhost::lookLines(session.catalogue(), recordsOf(session));
-    lut.rgb = bakeLutGrid(session, lut.size);
+    lut.rgb = bakeLutGrid([&session](Frame& input, Frame& output) { session.render(input, output); }, lut.size);
     const std::string lookText = lookFileTextOf(session);
 
     std::vector<Frame> previews;

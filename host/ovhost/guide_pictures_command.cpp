@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ovhost/demo_look.h"
+#include "host/ovhost/controls/demo_look.h"
 #include "host/ovhost/effect_probe.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/media/picture_folder.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/ovhost/controls/look_file.h"
-#include "host/ovhost/engine/lut_grid.h"
+#include "host/ovhost/engine/look_lut.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/look_actions.h"
 #include "host/ovhost/look_command.h"
@@ -30,12 +30,8 @@ int runLut(const Invocation& invocation, const std::string& modulePath) {
         for (const std::string& report : pickReports) std::fprintf(stderr, "ovhost: %s\n", report.c_str());
     }
 
-    Lut3d lut;
-    lut.size = invocation.lutSize;
-    lut.title = "Three-Way Color Corrector look";
-    lut.notes = lookLines(session.catalogue(), recordsOf(session));
-    if (lut.notes.empty()) lut.notes.push_back("every control at its default");
-    lut.rgb = bakeLutGrid(session, lut.size);
+    const Lut3d lut = lookLut(session, [&session](Frame& input, Frame& output) { session.render(input, output); },
+                              invocation.lutSize);
 
     OutputFile output(invocation.lutPath);
     writeLut(lut, format, output.file(), output.displayName());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/ovhost/command_line.h"
+#include "host/ovhost/controls/control_changes.h"
 #include "host/ovhost/engine/module_session.h"
 #include "host/ovhost/media/frame.h"
 
@@ -18,12 +19,5 @@ namespace ovhost {
 // when given, the angle and magnitude that the module chose.
 void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame,
                       std::vector<std::string>* pickReports = nullptr);
-
-// Sets parameter `index` from text as its control would take it, then sends ParamChanged if
-// the parameter is supervised.
-void setParamFromText(ModuleSession& session, int index, const std::string& text, const std::string& option);
-
-// The value of a parameter as its control shows it ("0", "100.00", "off", "128,128,128").
-std::string paramValueText(const ovfx::ParamRecord& record);
 
 }  // namespace ovhost

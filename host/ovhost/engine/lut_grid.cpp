@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "host/ovhost/media/frame.h"
-
 namespace ovhost {
 
 namespace {
@@ -15,7 +13,7 @@ constexpr int kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3;
 
 float lutGridValue(int i, int size) { return static_cast<float>(static_cast<double>(i) / (size - 1)); }
 
-std::vector<float> bakeLutGrid(ModuleSession& session, int size) {
+std::vector<float> bakeLutGrid(const RenderThroughEffect& render, int size) {
     const std::size_t points = static_cast<std::size_t>(size);
     std::vector<float> table(points * points * points * 3);
     Frame input(size, size, ovfx::pixels::kFormat_BGra);
@@ -32,7 +30,7 @@ std::vector<float> bakeLutGrid(ModuleSession& session, int size) {
                 std::memcpy(row + sizeof pixel * r, pixel, sizeof pixel);
             }
         }
-        session.render(input, output);
+        render(input, output);
         for (int g = 0; g < size; ++g) {
             const std::uint8_t* row = output.row(g);
             for (int r = 0; r < size; ++r) {

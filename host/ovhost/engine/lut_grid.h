@@ -5,16 +5,20 @@
 // frame of that colour alone would.
 #pragma once
 
+#include <functional>
 #include <vector>
 
-#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/media/frame.h"
 
 namespace ovhost {
 
 // The grid coordinate of point i of `size`: i / (size - 1) in single precision.
 float lutGridValue(int i, int size);
 
+// Renders `input` into `output` (same size, "BGra") through the effect with the settings in force.
+using RenderThroughEffect = std::function<void(Frame& input, Frame& output)>;
+
 // size^3 output colours, R, G, B each, red varying fastest, then green, then blue.
-std::vector<float> bakeLutGrid(ModuleSession& session, int size);
+std::vector<float> bakeLutGrid(const RenderThroughEffect& render, int size);
 
 }  // namespace ovhost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/host_records.h"
+#include "host/ovhost/controls/effect_controls.h"
 #include "host/ovhost/controls/param_catalogue.h"
 #include "host/ovhost/media/frame.h"
 #include "protocol/histogram_block.h"
@@ -22,22 +23,22 @@ class TestHost;
 
 namespace ovhost {
 
-class ModuleSession {
+class ModuleSession : public EffectControls {
 public:
     // Loads the module and defines its parameters; throws a module error with the loader's or
     // the module's message.
     explicit ModuleSession(const std::string& modulePath);
-    ~ModuleSession();
+    ~ModuleSession() override;
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;
 
-    const ParamCatalogue& catalogue() const { return *catalogue_; }
+    const ParamCatalogue& catalogue() const override { return *catalogue_; }
     // The host's record of parameter `index` (1..43): what its control shows.
-    ovfx::ParamRecord& param(int index);
+    ovfx::ParamRecord& param(int index) override;
 
     // Tells the module that the user changed parameter `index`, as the host does for a
     // supervised parameter, and takes over the values the module wrote back.
-    void paramChanged(int index);
+    void paramChanged(int index) override;
 
     // SequenceSetup, once, before the first frame.
     void startSequence();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ovhost/engine/module_session.h"
+#include "host/ovhost/controls/effect_controls.h"
 
 namespace ovhost {
 
@@ -22,6 +22,6 @@ inline constexpr LookSetting kDemoLook[] = {
 };
 
 // Sets every control of the look, as a user would; returns "NAME = VALUE" per setting.
-std::vector<std::string> applyDemoLook(ModuleSession& session);
+std::vector<std::string> applyDemoLook(EffectControls& controls);
 
 }  // namespace ovhost

@@ -1,0 +1,64 @@
+// One effect instance hosted inside the page's own program: the parameter array that a host
+// keeps, filled by the module's own parameter definitions, the module's change handler after
+// every change of a supervised parameter, and the module's render command for every frame. It
+// plays the host's part in-process (no exported main to load in a browser) with the same
+// records and calls as ovhost's module session, so a look gives the same settings bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/ovhost/controls/effect_controls.h"
+#include "host/ovhost/controls/param_catalogue.h"
+#include "host/ovhost/media/frame.h"
+#include "params/param_index.h"
+#include "protocol/histogram_block.h"
+#include "protocol/host_records.h"
+
+namespace designer {
+
+// The value of every parameter as one number, for copying the controls of one instance into
+// another exactly: an angle's degrees x 65536, a slider's percent, a check box's value, a
+// colour's red x 65536 + green x 256 + blue; 0 for the rest. Index 0 is the input layer.
+using ParamValues = std::array<double, ovfx::ParamCount>;
+
+class EffectSession : public ovhost::EffectControls {
+public:
+    // Defines the parameters; throws an ovhost module error if the definitions fail.
+    EffectSession();
+    ~EffectSession() override;
+    EffectSession(const EffectSession&) = delete;
+    EffectSession& operator=(const EffectSession&) = delete;
+
+    const ovhost::ParamCatalogue& catalogue() const override { return *catalogue_; }
+    ovfx::ParamRecord& param(int index) override;
+    void paramChanged(int index) override;
+
+    ParamValues values() const;
+    // Takes over another instance's values as they stand, without any change report: that
+    // instance has already run the change handler on them.
+    void setValues(const ParamValues& values);
+
+    // Renders `input` into `output` (same size, registered formats) with the values in force.
+    void render(ovhost::Frame& input, ovhost::Frame& output);
+    // The module's per-sequence data after the latest render.
+    const ovfx::HistogramBlock& histogram() const { return histogram_; }
+
+private:
+    void check(std::int32_t result, const char* command);
+
+    std::vector<ovfx::ParamRecord> records_;
+    std::vector<ovfx::ParamRecord*> params_;
+    ovfx::HistogramBlock histogram_{};
+    void* sequenceData_ = &histogram_;
+    std::unique_ptr<ovfx::InputRecord> input_;
+    std::unique_ptr<ovfx::OutputRecord> output_;
+    std::unique_ptr<ovhost::ParamCatalogue> catalogue_;
+    // The labels that the module handed over while defining its parameters, kept because
+    // the records point at them.
+    std::vector<std::string> labels_;
+};
+
+}  // namespace designer

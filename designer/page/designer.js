@@ -1,0 +1,346 @@
+// The look designer page: the controls in force, the picture, the renders and the automation
+// hook `window.designer`, which the page's own buttons use as well.
+"use strict";
+
+(() => {
+  const root = document.documentElement;
+  const view = document.getElementById("view");
+  const message = document.getElementById("message");
+  const engine = new Engine(document.getElementById("worker-source").textContent);
+
+  let indices = {};
+  let controls = null; // {values, uiFlags} as the control worker last reported them
+  let before = null; // the picture as it came in: {width, height, rgba}
+  let shown = null; // the latest render: {width, height, rgba, outputCounts, inputCounts}
+  let armedRange = null; // the range whose picker waits for a click on the picture
+
+  // Work in flight: control requests and renders. The page is idle when none is left.
+  let outstanding = 0;
+  let idleWaiters = [];
+  let renderRunning = false;
+  let renderWanted = false;
+  let lastChangeAt = 0; // when the change behind the latest controls was made
+  let lastRenderMilliseconds = 0;
+
+  function begin() {
+    outstanding++;
+    if (root.dataset.state !== "loading") root.dataset.state = "busy";
+  }
+
+  function end() {
+    outstanding--;
+    if (outstanding > 0 || renderRunning || renderWanted) return;
+    if (shown) root.dataset.state = "ready";
+    const waiters = idleWaiters;
+    idleWaiters = [];
+    waiters.forEach((resolve) => resolve());
+  }
+
+  function showMessage(text) {
+    message.textContent = text;
+  }
+
+  function whenIdle() {
+    if (outstanding === 0 && !renderRunning && !renderWanted && shown) return Promise.resolve();
+    return new Promise((resolve) => idleWaiters.push(resolve));
+  }
+
+  // Renders the latest controls; a change that comes while a render runs waits for it to end,
+  // and only the latest one is then rendered.
+  function requestRender(changeAt) {
+    lastChangeAt = changeAt;
+    renderWanted = true;
+    if (renderRunning) return;
+    runRenders();
+  }
+
+  async function runRenders() {
+    renderRunning = true;
+    begin();
+    try {
+      while (renderWanted) {
+        renderWanted = false;
+        const changeAt = lastChangeAt;
+        const result = await engine.render(controls.values);
+        shown = result;
+        paint();
+        drawHistogram(document.getElementById("histogram"), result.outputCounts, result.inputCounts);
+        lastRenderMilliseconds = performance.now() - changeAt;
+      }
+    } catch (error) {
+      showMessage(error.message);
+    } finally {
+      renderRunning = false;
+      end();
+    }
+  }
+
+  function paint() {
+    if (!shown) return;
+    paintView(
+      view,
+      before,
+      shown,
+      document.getElementById("split-view").checked,
+      Number(document.getElementById("split-position").value),
+    );
+    fitView();
+  }
+
+  // The canvas keeps the picture's own size and is scaled by CSS to fit the viewer.
+  function fitView() {
+    const viewer = document.getElementById("viewer");
+    const available = viewer.clientWidth;
+    const tallest = Math.max(200, window.innerHeight * 0.72);
+    const scale = Math.min(available / view.width, tallest / view.height);
+    view.style.width = `${Math.floor(view.width * scale)}px`;
+    view.style.height = `${Math.floor(view.height * scale)}px`;
+  }
+
+  // A control request that changes the controls: on success the fields follow and the picture
+  // is rendered again; on failure the message shows and nothing changes.
+  async function change(kind, fields = {}) {
+    const changeAt = performance.now();
+    begin();
+    try {
+      const reply = await engine.controlRequest(kind, fields);
+      showMessage("");
+      applyControls(reply);
+      requestRender(changeAt);
+    } catch (error) {
+      showMessage(error.message);
+      applyControls(controls);
+      throw error;
+    } finally {
+      end();
+    }
+  }
+
+  function disabled(name) {
+    return (controls.uiFlags[indices[name]] & kDisabledFlag) !== 0;
+  }
+
+  function applyControls(reply) {
+    controls = { values: reply.values, uiFlags: reply.uiFlags };
+    const value = (name) => controls.values[indices[name]];
+    for (const range of kRanges) {
+      for (const field of kRangeFields) {
+        const name = `${range.name} ${field.parameter}`;
+        const input = document.getElementById(`${range.id}-${field.id}`);
+        input.value = fieldText(field, value(name));
+        input.dataset.applied = input.value;
+        input.disabled = disabled(name);
+      }
+      wheels[range.id].show(
+        value(`${range.name} Balance Angle`) / 65536,
+        value(`${range.name} Balance Magnitude`),
+        disabled(`${range.name} Balance Angle`),
+      );
+      document.getElementById(`${range.id}-wheel`).classList.toggle("disabled", disabled(`${range.name} Balance Angle`));
+      document.getElementById(`${range.id}-reset`).disabled = disabled(`Reset ${range.name}`);
+      document.getElementById(`${range.id}-pick`).disabled = disabled(range.colour);
+      document.getElementById(`${range.id}-preview-impact`).checked = value(`${range.name}/Preview Impact Area`) !== 0;
+    }
+    document.getElementById("preview-tonal-ranges").checked = value(kTonalPreview) !== 0;
+    if (armedRange && disabled(armedRange.colour)) arm(null);
+  }
+
+  function arm(range) {
+    armedRange = range;
+    for (const r of kRanges) {
+      document.getElementById(`${r.id}-pick`).setAttribute("aria-pressed", r === range ? "true" : "false");
+    }
+    view.classList.toggle("picking", range !== null);
+  }
+
+  // Previews are exclusive: the effect disables every other control while one runs, so one
+  // that is on is switched off before another is switched on.
+  function setPreview(name, on) {
+    const changes = [];
+    if (on) {
+      for (const other of previewNames()) {
+        if (other !== name && controls.values[indices[other]] !== 0) changes.push([indices[other], "off"]);
+      }
+    }
+    changes.push([indices[name], on ? "on" : "off"]);
+    return change("set", { changes });
+  }
+
+  function previewNames() {
+    return [kTonalPreview, ...kRanges.map((range) => `${range.name}/Preview Impact Area`)];
+  }
+
+  async function usePicture(picture) {
+    await engine.setPicture(picture.width, picture.height, picture.rgba.buffer.slice(0));
+    before = picture;
+  }
+
+  async function loadPicture(arrayBuffer, fileName) {
+    const changeAt = performance.now();
+    begin();
+    try {
+      const picture = await decodePicture(arrayBuffer, fileName);
+      await usePicture(picture);
+      showMessage("");
+      requestRender(changeAt);
+    } catch (error) {
+      showMessage(error.message);
+      if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
+      throw error;
+    } finally {
+      end();
+    }
+  }
+
+  async function restoreChart() {
+    const changeAt = performance.now();
+    begin();
+    try {
+      const chart = await engine.controlRequest("chart");
+      await usePicture({ width: chart.width, height: chart.height, rgba: new Uint8ClampedArray(chart.rgba) });
+      showMessage("");
+      requestRender(changeAt);
+    } finally {
+      end();
+    }
+  }
+
+  async function loadLookText(text, fileName = "imported.look") {
+    return change("loadLook", { text, fileName });
+  }
+
+  async function lookText() {
+    await whenIdle();
+    return (await engine.controlRequest("lookText")).text;
+  }
+
+  async function cubeText() {
+    await whenIdle();
+    return (await engine.controlRequest("cubeText")).text;
+  }
+
+  // Failures of the page's own buttons are already on the page.
+  const quietly = (promise) => promise.catch(() => {});
+
+  // The panels and their events.
+  const wheels = {};
+  const panel = document.getElementById("ranges");
+  for (const range of kRanges) {
+    panel.append(buildRangePanel(range));
+    wheels[range.id] = new ColourWheel(
+      document.getElementById(`${range.id}-wheel`),
+      document.getElementById(`${range.id}-puck`),
+      document.querySelector(`#${range.id}-wheel canvas`),
+      (angle, magnitude) =>
+        quietly(
+          change("set", {
+            changes: [
+              [indices[`${range.name} Balance Angle`], angle],
+              [indices[`${range.name} Balance Magnitude`], magnitude],
+            ],
+          }),
+        ),
+    );
+    for (const field of kRangeFields) {
+      const input = document.getElementById(`${range.id}-${field.id}`);
+      const apply = () => {
+        if (input.value === input.dataset.applied) return;
+        input.dataset.applied = input.value;
+        const typed = input.value.trim() === "" ? "(empty)" : input.value;
+        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], typed]] }));
+      };
+      input.addEventListener("change", apply);
+      input.addEventListener("keydown", (event) => {
+        if (event.key === "Enter") apply();
+      });
+    }
+    document.getElementById(`${range.id}-reset`).addEventListener("click", () =>
+      quietly(change("press", { index: indices[`Reset ${range.name}`] })),
+    );
+    document.getElementById(`${range.id}-pick`).addEventListener("click", () => arm(armedRange === range ? null : range));
+    const impact = document.getElementById(`${range.id}-preview-impact`);
+    impact.addEventListener("change", () => quietly(setPreview(`${range.name}/Preview Impact Area`, impact.checked)));
+  }
+  const tonal = document.getElementById("preview-tonal-ranges");
+  tonal.addEventListener("change", () => quietly(setPreview(kTonalPreview, tonal.checked)));
+
+  new AreaPicker(
+    view,
+    document.getElementById("marquee"),
+    () => armedRange !== null,
+    (x, y, w, h) => {
+      const range = armedRange;
+      arm(null);
+      quietly(change("pick", { index: indices[range.colour], x, y, w, h }));
+    },
+  );
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && armedRange) arm(null);
+  });
+
+  document.getElementById("split-view").addEventListener("change", paint);
+  document.getElementById("split-position").addEventListener("input", paint);
+  window.addEventListener("resize", fitView);
+
+  document.getElementById("picture-file").addEventListener("change", async (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+  });
+  document.getElementById("import-look").addEventListener("change", async (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (file) quietly(loadLookText(await file.text(), file.name));
+  });
+  document.getElementById("chart-picture").addEventListener("click", () => quietly(restoreChart()));
+  document.getElementById("demo-look").addEventListener("click", () => quietly(change("demoLook")));
+  document.getElementById("export-look").addEventListener("click", async () => {
+    try {
+      downloadText(await lookText(), "designer.look");
+    } catch (error) {
+      showMessage(error.message);
+    }
+  });
+  document.getElementById("export-cube").addEventListener("click", async () => {
+    try {
+      downloadText(await cubeText(), "designer.cube");
+    } catch (error) {
+      showMessage(error.message);
+    }
+  });
+
+  const viewer = document.getElementById("viewer");
+  viewer.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    viewer.classList.add("dropping");
+  });
+  viewer.addEventListener("dragleave", () => viewer.classList.remove("dropping"));
+  viewer.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    viewer.classList.remove("dropping");
+    const file = event.dataTransfer.files[0];
+    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+  });
+
+  window.designer = {
+    whenIdle,
+    lookText,
+    cubeText,
+    loadLookText: (text) => loadLookText(text),
+    loadPicture,
+    renderMilliseconds: () => lastRenderMilliseconds,
+  };
+
+  (async () => {
+    begin();
+    try {
+      indices = (await engine.controlRequest("indices", { names: parameterNames() })).indices;
+      applyControls(await engine.controlRequest("controls"));
+      await restoreChart();
+    } catch (error) {
+      showMessage(`The designer could not start: ${error.message}`);
+    } finally {
+      end();
+    }
+  })();
+})();

@@ -1,0 +1,98 @@
+// The page's side of the workers: one control worker that keeps the controls in force and the
+// whole picture (changes, picks, looks, files), and a pool of render workers that each render
+// a band of rows. The effect is a function of each pixel alone, so the bands put together are
+// the whole frame's pixels. Renders are coalesced: while one runs, only the latest controls
+// wait, and they are rendered as soon as it ends.
+"use strict";
+
+class EngineWorker {
+  constructor(url) {
+    this.worker = new Worker(url);
+    this.pending = new Map();
+    this.nextId = 1;
+    this.worker.onmessage = (event) => {
+      const { id, ok, message } = event.data;
+      const waiting = this.pending.get(id);
+      this.pending.delete(id);
+      if (ok) waiting.resolve(event.data);
+      else waiting.reject(new Error(message));
+    };
+  }
+
+  request(kind, fields = {}, transfer = []) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject });
+      this.worker.postMessage({ id, kind, ...fields }, transfer);
+    });
+  }
+}
+
+// Render workers: as many as the machine has cores for, at most eight; wide pictures are
+// rendered in fewer bands when they are short.
+function renderWorkerCount() {
+  return Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 8));
+}
+
+class Engine {
+  constructor(workerSource) {
+    const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
+    this.control = new EngineWorker(url);
+    this.renderers = Array.from({ length: renderWorkerCount() }, () => new EngineWorker(url));
+    this.controlQueue = Promise.resolve();
+    this.bands = [];
+    this.width = 0;
+    this.height = 0;
+  }
+
+  // Control requests run one after the other in the order they were made.
+  controlRequest(kind, fields = {}, transfer = []) {
+    const result = this.controlQueue.then(() => this.control.request(kind, fields, transfer));
+    this.controlQueue = result.catch(() => {});
+    return result;
+  }
+
+  // Hands the picture (RGBA, canvas order) to the control worker whole and to each render
+  // worker as its band of rows.
+  async setPicture(width, height, rgba) {
+    const rowBytes = width * 4;
+    const count = Math.min(this.renderers.length, height);
+    const bands = [];
+    for (let i = 0; i < count; i++) {
+      const first = Math.floor((height * i) / count);
+      const last = Math.floor((height * (i + 1)) / count);
+      bands.push({ worker: this.renderers[i], first, rows: last - first });
+    }
+    const whole = rgba.slice(0);
+    await Promise.all([
+      this.controlRequest("picture", { width, height, rgba: whole }, [whole]),
+      ...bands.map((band) => {
+        const part = rgba.slice(band.first * rowBytes, (band.first + band.rows) * rowBytes);
+        return band.worker.request("picture", { width, height: band.rows, rgba: part }, [part]);
+      }),
+    ]);
+    this.bands = bands;
+    this.width = width;
+    this.height = height;
+  }
+
+  // The picture rendered with `values`: RGBA pixels, the output's luma counts and the
+  // module's own counts of the input luma, each summed over the bands.
+  async render(values) {
+    const bands = this.bands;
+    const replies = await Promise.all(bands.map((band) => band.worker.request("render", { values })));
+    const rgba = new Uint8ClampedArray(this.width * this.height * 4);
+    const outputCounts = new Uint32Array(256);
+    const inputCounts = new Uint32Array(256);
+    replies.forEach((reply, i) => {
+      rgba.set(new Uint8Array(reply.rgba), bands[i].first * this.width * 4);
+      const output = new Uint32Array(reply.outputCounts);
+      const input = new Uint32Array(reply.inputCounts);
+      for (let bin = 0; bin < 256; bin++) {
+        outputCounts[bin] += output[bin];
+        inputCounts[bin] += input[bin];
+      }
+    });
+    return { width: this.width, height: this.height, rgba, outputCounts, inputCounts };
+  }
+}

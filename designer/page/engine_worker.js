@@ -1,0 +1,155 @@
+// The worker around one instance of the WebAssembly program (createDesignerEngine, placed
+// before this script in the worker's source). The page sends one request at a time per
+// worker and gets one reply each: {id, ok, message, ...}.
+"use strict";
+
+const enginePromise = createDesignerEngine().then((engine) => {
+  const call = {
+    start: engine.cwrap("designer_start", "number", []),
+    text: engine.cwrap("designer_text", "number", []),
+    index: engine.cwrap("designer_index", "number", ["string"]),
+    readValues: engine.cwrap("designer_read_values", null, []),
+    values: engine.cwrap("designer_values", "number", []),
+    uiFlags: engine.cwrap("designer_ui_flags", "number", []),
+    writeValues: engine.cwrap("designer_write_values", null, []),
+    picture: engine.cwrap("designer_picture", "number", ["number", "number"]),
+    pictureData: engine.cwrap("designer_picture_data", "number", []),
+    pictureWidth: engine.cwrap("designer_picture_width", "number", []),
+    pictureHeight: engine.cwrap("designer_picture_height", "number", []),
+    chart: engine.cwrap("designer_chart", "number", []),
+    render: engine.cwrap("designer_render", "number", []),
+    outputCounts: engine.cwrap("designer_output_counts", "number", []),
+    inputCounts: engine.cwrap("designer_input_counts", "number", []),
+    set: engine.cwrap("designer_set", "number", ["number", "string"]),
+    press: engine.cwrap("designer_press", "number", ["number"]),
+    pick: engine.cwrap("designer_pick", "number", ["number", "number", "number", "number", "number"]),
+    loadLook: engine.cwrap("designer_load_look", "number", ["string", "string"]),
+    demoLook: engine.cwrap("designer_demo_look", "number", []),
+    lookText: engine.cwrap("designer_look_text", "number", []),
+    cubeText: engine.cwrap("designer_cube_text", "number", []),
+  };
+  if (call.start() !== 0) throw new Error(engine.UTF8ToString(call.text()));
+  return { engine, call };
+});
+
+// The memory may have grown since the last view was taken: a view is made for each use.
+function heapBytes(engine) {
+  return new Uint8Array(engine.HEAPU8.buffer);
+}
+
+function checked({ engine, call }, result) {
+  if (result !== 0) throw new Error(engine.UTF8ToString(call.text()));
+}
+
+// The controls in force: the value of every parameter and its uiFlags.
+function controlsOf({ engine, call }) {
+  call.readValues();
+  const values = Array.from(new Float64Array(engine.HEAPU8.buffer, call.values(), 44));
+  const uiFlags = Array.from(new Uint32Array(engine.HEAPU8.buffer, call.uiFlags(), 44));
+  return { values, uiFlags };
+}
+
+// RGBA (canvas order) and "bgra" (the module's 8-bit order) differ by a swap of red and blue.
+function swapRedBlue(bytes) {
+  const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.byteLength >> 2);
+  for (let i = 0; i < words.length; i++) {
+    const p = words[i];
+    words[i] = (p & 0xff00ff00) | ((p >>> 16) & 0xff) | ((p & 0xff) << 16);
+  }
+}
+
+function setPicture(state, width, height, rgba) {
+  const { engine, call } = state;
+  const address = call.picture(width, height);
+  if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+  const target = heapBytes(engine).subarray(address, address + width * height * 4);
+  target.set(new Uint8Array(rgba));
+  swapRedBlue(target);
+}
+
+function pictureRgba({ engine, call }) {
+  const width = call.pictureWidth();
+  const height = call.pictureHeight();
+  const address = call.pictureData();
+  const copy = heapBytes(engine).slice(address, address + width * height * 4);
+  swapRedBlue(copy);
+  return { width, height, rgba: copy.buffer };
+}
+
+const requests = {
+  // Names of `ovhost params` to parameter indices.
+  indices(state, { names }) {
+    const found = {};
+    for (const name of names) {
+      const index = state.call.index(name);
+      if (index === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
+      found[name] = index;
+    }
+    return { indices: found };
+  },
+  controls(state) {
+    return controlsOf(state);
+  },
+  set(state, { changes }) {
+    for (const [index, value] of changes) checked(state, state.call.set(index, String(value)));
+    return controlsOf(state);
+  },
+  press(state, { index }) {
+    checked(state, state.call.press(index));
+    return controlsOf(state);
+  },
+  pick(state, { index, x, y, w, h }) {
+    checked(state, state.call.pick(index, x, y, w, h));
+    return controlsOf(state);
+  },
+  loadLook(state, { text, fileName }) {
+    checked(state, state.call.loadLook(text, fileName));
+    return controlsOf(state);
+  },
+  demoLook(state) {
+    checked(state, state.call.demoLook());
+    return controlsOf(state);
+  },
+  lookText(state) {
+    checked(state, state.call.lookText());
+    return { text: state.engine.UTF8ToString(state.call.text()) };
+  },
+  cubeText(state) {
+    checked(state, state.call.cubeText());
+    return { text: state.engine.UTF8ToString(state.call.text()) };
+  },
+  chart(state) {
+    checked(state, state.call.chart());
+    return pictureRgba(state);
+  },
+  picture(state, { width, height, rgba }) {
+    setPicture(state, width, height, rgba);
+    return {};
+  },
+  // Renders the band held with the controls given; the band's pixels come back in canvas order.
+  render(state, { values }) {
+    const { engine, call } = state;
+    new Float64Array(engine.HEAPU8.buffer, call.values(), 44).set(values);
+    call.writeValues();
+    const address = call.render();
+    if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+    const size = call.pictureWidth() * call.pictureHeight() * 4;
+    const rgba = heapBytes(engine).slice(address, address + size);
+    swapRedBlue(rgba);
+    const outputCounts = new Uint32Array(engine.HEAPU8.buffer, call.outputCounts(), 256).slice();
+    const inputCounts = new Uint32Array(engine.HEAPU8.buffer, call.inputCounts(), 256).slice();
+    return { rgba: rgba.buffer, outputCounts: outputCounts.buffer, inputCounts: inputCounts.buffer };
+  },
+};
+
+self.onmessage = async (event) => {
+  const { id, kind } = event.data;
+  try {
+    const state = await enginePromise;
+    const reply = requests[kind](state, event.data);
+    const transfer = ["rgba", "outputCounts", "inputCounts"].filter((k) => reply[k]).map((k) => reply[k]);
+    self.postMessage({ id, ok: true, ...reply }, transfer);
+  } catch (error) {
+    self.postMessage({ id, ok: false, message: String(error && error.message ? error.message : error) });
+  }
+};

@@ -1,0 +1,46 @@
+// The luma histogram of the rendered picture, with the effect's tonal limits marked: pure
+// shadows up to 64/255, the shadow transition to 74/255, the highlight transition from
+// 182/255 and pure highlights from 192/255. The module's own counts of the input luma are
+// drawn behind it as a line, for comparison.
+"use strict";
+
+const kTonalLimits = [64, 74, 182, 192];
+
+function drawHistogram(canvas, outputCounts, inputCounts) {
+  const context = canvas.getContext("2d");
+  const { width, height } = canvas;
+  context.fillStyle = "#1b1b1b";
+  context.fillRect(0, 0, width, height);
+  const binWidth = width / 256;
+  let largest = 1;
+  for (let bin = 0; bin < 256; bin++) largest = Math.max(largest, outputCounts[bin], inputCounts[bin]);
+  // A square root keeps the small bins visible beside one large one.
+  const scale = (count) => (Math.sqrt(count) / Math.sqrt(largest)) * (height - 4);
+
+  context.fillStyle = "#d8d8d8";
+  for (let bin = 0; bin < 256; bin++) {
+    const bar = scale(outputCounts[bin]);
+    context.fillRect(bin * binWidth, height - bar, Math.max(1, binWidth), bar);
+  }
+  context.strokeStyle = "#4aa3ff";
+  context.lineWidth = 1;
+  context.beginPath();
+  for (let bin = 0; bin < 256; bin++) {
+    const x = (bin + 0.5) * binWidth;
+    const y = height - scale(inputCounts[bin]);
+    if (bin === 0) context.moveTo(x, y);
+    else context.lineTo(x, y);
+  }
+  context.stroke();
+
+  context.strokeStyle = "#ffb347";
+  context.setLineDash([4, 3]);
+  for (const limit of kTonalLimits) {
+    const x = Math.round((limit / 255) * width) + 0.5;
+    context.beginPath();
+    context.moveTo(x, 0);
+    context.lineTo(x, height);
+    context.stroke();
+  }
+  context.setLineDash([]);
+}

@@ -1,0 +1,17 @@
+// The picture on the #view canvas: the rendered pixels as they are, or with the split view on,
+// the picture as it came in left of the split and the rendered picture right of it.
+"use strict";
+
+function paintView(canvas, before, after, split, splitPercent) {
+  if (canvas.width !== after.width || canvas.height !== after.height) {
+    canvas.width = after.width;
+    canvas.height = after.height;
+  }
+  const context = canvas.getContext("2d");
+  context.putImageData(new ImageData(after.rgba, after.width, after.height), 0, 0);
+  if (!split) return;
+  const x = Math.round((after.width * splitPercent) / 100);
+  if (x > 0) context.putImageData(new ImageData(before.rgba, before.width, before.height), 0, 0, 0, 0, x, before.height);
+  context.fillStyle = "#ffffff";
+  context.fillRect(Math.min(x, after.width - 1), 0, 1, after.height);
+}

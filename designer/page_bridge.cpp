@@ -1,0 +1,208 @@
+// The functions that the page's scripts call in the WebAssembly program. Each program holds
+// one effect instance and one picture: the page's control worker keeps the controls in force
+// and the whole picture (for picks and for the files), each render worker a band of rows.
+//
+// Every function that can fail returns 0 on success and 1 on failure, with the message in
+// designer_text(); no exception leaves the program. Results that are text (a look, a cube)
+// are left in designer_text() too.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "designer/effect_session.h"
+#include "designer/luma_histogram.h"
+#include "host/ovhost/controls/area_colour.h"
+#include "host/ovhost/controls/control_changes.h"
+#include "host/ovhost/controls/demo_look.h"
+#include "host/ovhost/controls/look_controls.h"
+#include "host/ovhost/engine/look_lut.h"
+#include "host/ovhost/media/lut_writer.h"
+#include "host/ovhost/ovhost_error.h"
+#include "host/ovhost/reports/test_chart.h"
+
+namespace {
+
+// The size of the .cube that the page exports, as `ovhost lut` writes by default.
+constexpr int kCubeSize = 65;
+
+std::unique_ptr<designer::EffectSession> session;
+ovhost::Frame picture;
+ovhost::Frame rendered;
+designer::ParamValues values{};
+std::uint32_t uiFlags[ovfx::ParamCount] = {};
+designer::LumaCounts outputCounts{};
+std::string text;
+
+template <typename Action>
+int guarded(Action action) {
+    try {
+        text.clear();
+        action();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        text = "not enough memory for this picture";
+    } catch (const std::exception& error) {
+        text = error.what();
+    }
+    return 1;
+}
+
+designer::EffectSession& effect() {
+    if (!session) ovhost::fail(ovhost::kExitModule, "the effect is not started");
+    return *session;
+}
+
+std::string writtenLut(const ovhost::Lut3d& lut) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    if (file == nullptr) ovhost::fail(ovhost::kExitOutput, "cannot write the .cube in memory");
+    try {
+        ovhost::writeLut(lut, ovhost::LutFormat::Cube, file, "look.cube");
+    } catch (...) {
+        std::fclose(file);
+        std::free(buffer);
+        throw;
+    }
+    std::fclose(file);
+    std::string written(buffer, size);
+    std::free(buffer);
+    return written;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int designer_start() {
+    return guarded([] { session = std::make_unique<designer::EffectSession>(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* designer_text() { return text.c_str(); }
+
+// The parameter that a name of `ovhost params` (or a button's label) names.
+EMSCRIPTEN_KEEPALIVE int designer_index(const char* name) {
+    int index = 0;
+    if (guarded([&] { index = effect().catalogue().resolve(name); }) != 0) return 0;
+    return index;
+}
+
+// The values in force (as EffectSession::values) and the records' uiFlags, read into buffers
+// that the page reads at designer_values() and designer_ui_flags().
+EMSCRIPTEN_KEEPALIVE void designer_read_values() {
+    if (!session) return;
+    values = session->values();
+    for (int i = 1; i < ovfx::ParamCount; ++i) uiFlags[i] = session->param(i).uiFlags;
+}
+EMSCRIPTEN_KEEPALIVE double* designer_values() { return values.data(); }
+EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_ui_flags() { return uiFlags; }
+// Takes over the values that the page wrote at designer_values().
+EMSCRIPTEN_KEEPALIVE void designer_write_values() {
+    if (session) session->setValues(values);
+}
+
+// Makes the picture width x height "bgra" pixels, for the page to fill at the address returned.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        ovhost::checkFrameDimensions(width, height, "the picture");
+        picture = ovhost::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        data = picture.bytes.data();
+    });
+    return data;
+}
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_data() { return picture.bytes.data(); }
+EMSCRIPTEN_KEEPALIVE int designer_picture_width() { return picture.width; }
+EMSCRIPTEN_KEEPALIVE int designer_picture_height() { return picture.height; }
+
+// Makes the built-in test chart the picture.
+EMSCRIPTEN_KEEPALIVE int designer_chart() {
+    return guarded([] { picture = ovhost::drawTestChart(); });
+}
+
+// Renders the picture with the values in force; null on failure. The output's luma counts
+// are at designer_output_counts(), the module's input counts at designer_input_counts().
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_render() {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        if (rendered.width != picture.width || rendered.height != picture.height) {
+            rendered = ovhost::Frame(picture.width, picture.height, ovfx::pixels::kFormat_bgra);
+        }
+        effect().render(picture, rendered);
+        outputCounts = designer::lumaCounts(rendered);
+        data = rendered.bytes.data();
+    });
+    return data;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_output_counts() { return outputCounts.data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
+    return session ? session->histogram().counts : nullptr;
+}
+
+// A value typed into control `index`, with or without its unit, as `ovhost --set` takes it.
+EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
+    return guarded([&] {
+        designer::EffectSession& controls = effect();
+        ovhost::setParamFromText(controls, index, value, controls.catalogue().uniqueName(index));
+    });
+}
+
+// A button pressed (a range's reset).
+EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
+    return guarded([&] {
+        designer::EffectSession& controls = effect();
+        ovhost::refuseIfDisabled(controls, index, controls.catalogue().uniqueName(index));
+        controls.paramChanged(index);
+    });
+}
+
+// The balance colour `index` picked as the mean colour of an area of the picture, as
+// `ovhost render --pick RANGE@X,Y,W,H` picks it.
+EMSCRIPTEN_KEEPALIVE int designer_pick(int index, int x, int y, int w, int h) {
+    return guarded([&] {
+        designer::EffectSession& controls = effect();
+        const std::string name = controls.catalogue().uniqueName(index);
+        ovhost::refuseIfDisabled(controls, index, name);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture.width || y + h > picture.height) {
+            ovhost::fail(ovhost::kExitUsage, name + ": the area does not lie inside the " +
+                                                 std::to_string(picture.width) + "x" +
+                                                 std::to_string(picture.height) + " picture");
+        }
+        ovhost::setBalanceColour(controls, index, ovhost::meanAreaColour(picture, x, y, w, h));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int designer_load_look(const char* lookText, const char* fileName) {
+    return guarded([&] { ovhost::applyLookText(effect(), lookText, fileName, fileName); });
+}
+
+EMSCRIPTEN_KEEPALIVE int designer_demo_look() {
+    return guarded([] { ovhost::applyDemoLook(effect()); });
+}
+
+EMSCRIPTEN_KEEPALIVE int designer_look_text() {
+    return guarded([] {
+        const std::string look = ovhost::lookFileTextOf(effect());
+        text = look;
+    });
+}
+
+// The look in force as a 65-point .cube, as `ovhost lut` writes it.
+EMSCRIPTEN_KEEPALIVE int designer_cube_text() {
+    return guarded([] {
+        designer::EffectSession& controls = effect();
+        ovhost::refusePreviews(controls, "Export .cube");
+        const ovhost::Lut3d lut = ovhost::lookLut(
+            controls, [&controls](ovhost::Frame& input, ovhost::Frame& output) { controls.render(input, output); },
+            kCubeSize);
+        const std::string cube = writtenLut(lut);
+        text = cube;
+    });
+}
+
+}  // extern "C"
