@@ -1,11 +1,13 @@
 # make demo: install what is missing, build, run the effect on the built-in test chart.
+# make designer: the look designer, one self-contained page (build/web/designer.html) to open
+# in a browser from the file system.
 # make test: install what is missing, build every target, run every test (the sanitizer builds
 # and a few seconds of each fuzzer included).
 # make sanitize: the test suites of native and linux32 under AddressSanitizer and UBSan.
 # make fuzz: every fuzzer for FUZZ_SECONDS (default 60) each.
 # make docs: build ovhost and draw the pictures of the user's guide (docs/guide.md) into docs/guide/.
 # make bench: the benchmarks of native, linux32 and the .ovx under wine in one table (shown, not asserted).
-.PHONY: all setup build test sanitize fuzz demo docs bench clean
+.PHONY: all setup build test sanitize fuzz demo designer docs bench clean
 
 all: build
 
@@ -28,6 +30,9 @@ fuzz: setup
 
 demo: setup
 	bash scripts/demo.sh
+
+designer: setup
+	bash scripts/designer.sh
 
 docs: setup
 	bash scripts/docs.sh

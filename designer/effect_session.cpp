@@ -19,6 +19,15 @@ namespace {
 std::vector<ovfx::ParamRecord>* definingInto = nullptr;
 std::vector<std::string>* labelsInto = nullptr;
 
+// The images of the render in progress and their formats, which the module asks for.
+struct RenderedImages {
+    const ovfx::ImageRecord* input;
+    ovfx::pixels::PixelFormat inputFormat;
+    const ovfx::ImageRecord* output;
+    ovfx::pixels::PixelFormat outputFormat;
+};
+const RenderedImages* rendering = nullptr;
+
 std::int32_t addParam(ovfx::EffectRef, std::int32_t, ovfx::ParamRecord* record) {
     definingInto->push_back(*record);
     const char* label = record->type == ovfx::CheckBox ? record->u.checkBox.label
@@ -35,9 +44,9 @@ const char* lookupString(ovfx::StringRegistration, std::int32_t entry, std::int3
 
 std::int32_t configureGroup(ovfx::EffectRef, std::int32_t, std::int32_t) { return 0; }
 
-// The module reports the pixel formats of both images through the suite; the page renders 8-bit "bgra".
-std::int32_t getPixelFormat(const ovfx::ImageRecord*, std::uint32_t* format) {
-    *format = ovfx::pixels::kFormat_bgra;
+std::int32_t getPixelFormat(const ovfx::ImageRecord* image, std::uint32_t* format) {
+    if (rendering == nullptr || (image != rendering->input && image != rendering->output)) return 1;
+    *format = image == rendering->input ? rendering->inputFormat : rendering->outputFormat;
     return 0;
 }
 
@@ -181,7 +190,11 @@ void EffectSession::setValues(const ParamValues& values) {
 void EffectSession::render(ovhost::Frame& input, ovhost::Frame& output) {
     records_[ovfx::Input].u.inputLayer = imageOf(input);
     ovfx::ImageRecord outputImage = imageOf(output);
-    check(ovfx::renderCommand(input_.get(), output_.get(), params_.data(), &outputImage), "Render");
+    const RenderedImages images{&records_[ovfx::Input].u.inputLayer, input.format, &outputImage, output.format};
+    rendering = &images;
+    const std::int32_t result = ovfx::renderCommand(input_.get(), output_.get(), params_.data(), &outputImage);
+    rendering = nullptr;
+    check(result, "Render");
 }
 
 }  // namespace designer

@@ -14,6 +14,7 @@ packages=(
   frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
   opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
+  emscripten
   chromium chromium-driver python3-selenium
 )
 

@@ -26,9 +26,15 @@ ALLOWED = {
     # ovhost does its own pixel work with the conversion service.
     "host/ovhost": {"pixels", "protocol", "conversion", "host"},
     "frei0r": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
+    # The look designer hosts the parameters in its own program, as the module's main does, and
+    # shares the ovhost files that hold no module session: an entry with a sub-folder or a file
+    # (without its suffix) allows just that part of a folder.
+    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "host/ovhost/controls",
+                 "host/ovhost/engine/look_lut", "host/ovhost/engine/lut_grid", "host/ovhost/media/frame",
+                 "host/ovhost/media/lut_writer", "host/ovhost/reports", "host/ovhost/ovhost_error"},
 }
 PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "host",
-                   "frei0r", "tests", "fuzz", "bench"}
+                   "frei0r", "designer", "tests", "fuzz", "bench"}
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -51,8 +57,16 @@ def target_of(included):
     return parts[0]
 
 
-def allowed(layer, target):
+def reaches(included, part):
+    """Whether an included path lies in `part`: a folder, or a file named without its suffix."""
+    path = pathlib.PurePosixPath(included)
+    return included.startswith(part + "/") or str(path.with_suffix("")) == part
+
+
+def allowed(layer, target, included=""):
     if target is None or target == layer:
+        return True
+    if any("/" in part and reaches(included, part) for part in ALLOWED[layer]):
         return True
     # A sub-folder may use the folder that holds it, and that folder's own permissions.
     if "/" in layer and target in ALLOWED[layer] | {layer.split("/")[0]}:
@@ -74,7 +88,7 @@ def violations(root):
             continue
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
-            if match and not allowed(layer, target_of(match.group(1))):
+            if match and not allowed(layer, target_of(match.group(1)), match.group(1)):
                 found.append(f'{relative}:{number}: {layer}/ may not include "{match.group(1)}"')
     return found
 
@@ -108,6 +122,15 @@ SELF_TEST_CASES = [
     ("frei0r/a.cpp", "entry/b.h", True),
     ("frei0r/a.cpp", "host/b.h", True),
     ("frei0r/a.cpp", "params/b.h", False),
+    ("designer/a.cpp", "params/b.h", False),
+    ("designer/a.cpp", "host/ovhost/controls/b.h", False),
+    ("designer/a.cpp", "host/ovhost/engine/lut_grid.h", False),
+    ("designer/a.cpp", "host/ovhost/engine/module_session.h", True),
+    ("designer/a.cpp", "host/ovhost/engine/lut_grid_extra.h", True),
+    ("designer/a.cpp", "host/ovhost/look_actions.h", True),
+    ("designer/a.cpp", "host/test_host.h", True),
+    ("designer/a.cpp", "entry/b.h", True),
+    ("params/a.cpp", "designer/b.h", True),
     ("tests/a.cpp", "entry/b.h", False),
 ]
 
