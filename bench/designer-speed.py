@@ -39,7 +39,6 @@ _CHANGE = """
 const field = document.getElementById(args[0]);
 const start = performance.now();
 field.value = args[1];
-field.dispatchEvent(new Event("input", {bubbles: true}));
 field.dispatchEvent(new Event("change", {bubbles: true}));
 return window.designer.whenIdle()
     .then(() => new Promise((resolve) => requestAnimationFrame(resolve)))

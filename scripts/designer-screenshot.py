@@ -39,7 +39,12 @@ def main():
                 wheel.size["width"] // 8, -wheel.size["height"] // 10).release().perform()
             page.element("split-view").click()
             page.idle()
+            # The whole page in one picture: the window as tall as the page at a laptop's width.
+            chrome, content = page.driver.execute_script(
+                "return [window.outerHeight - window.innerHeight, document.documentElement.scrollHeight];")
+            page.driver.set_window_size(1366, chrome + content)
             page.driver.execute_script("window.scrollTo(0, 0);")
+            page.idle()
             message = page.message()
             if message:
                 raise SystemExit("designer-screenshot: the page reports: " + message)
