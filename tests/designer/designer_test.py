@@ -70,8 +70,13 @@ def ovhost_pixels(options, picture=None):
     """(width, height, RGBA bytes) of ovhost's render through the bgra format."""
     out = path("ovhost.png")
     ovhost_ok("render", picture or chart(), out, "--quiet", "--format", "bgra", *options)
-    width, height, channels, depth, samples = media.read_png(out)
-    check(depth == 8 and channels in (3, 4), "ovhost wrote %d channels of %d bits" % (channels, depth))
+    return png_pixels(out)
+
+
+def png_pixels(name):
+    """(width, height, RGBA bytes) of an 8-bit RGB or RGBA PNG."""
+    width, height, channels, depth, samples = media.read_png(name)
+    check(depth == 8 and channels in (3, 4), "%s has %d channels of %d bits" % (name, channels, depth))
     if channels == 4:
         return width, height, bytes(samples)
     rgba = bytearray(width * height * 4)
@@ -234,12 +239,33 @@ def group_same_bits():
         page.idle()
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
 
+    def split(page):
+        # Away from the dividing line drawn at the middle: the picture as loaded on the left, the
+        # render on the right; switched off, the render alone again.
+        graded = ovhost_pixels(look_options(demo_look()))
+        source = png_pixels(chart())
+        page.element("split-view").click()
+        page.idle()
+        width, height, data = page.pixels()
+        left, right = width * 2 // 5, width * 3 // 5
+        for y in range(height):
+            row = y * width * 4
+            check(data[row:row + left * 4] == source[2][row:row + left * 4],
+                  "split view, row %d: the left part is not the picture as loaded" % y)
+            check(data[row + right * 4:row + width * 4] == graded[2][row + right * 4:row + width * 4],
+                  "split view, row %d: the right part is not ovhost's render" % y)
+        page.element("split-view").click()
+        page.idle()
+        same_pixels(page.pixels(), graded, "the split view switched off again")
+
     session([
         ("same bits: the page loads from file:// and shows the test chart as ovhost renders it", loaded),
         ("same bits: the demo look, imported and exported unchanged, gives ovhost's pixels", demo),
         ("same bits: the exported .look has ovhost's --hash of the look typed on its command line",
          exported_look_hash),
         ("same bits: the exported .cube is ovhost lut's, byte for byte", exported_cube),
+        ("same bits: the split view shows the picture as loaded left, the render right; off, the render",
+         split),
         ("same bits: a chosen PNG gives ovhost's pixels of it; the chart button brings the chart back",
          chosen_picture),
     ])
