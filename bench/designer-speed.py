@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """How long the look designer takes to show a 1920x1080 picture again after a change, in
 headless Chromium: the page's own figure (designer.renderMilliseconds(), from the change to
-the canvas painted) and two taken from outside it: inside the page from the field's change
-event to the next animation frame after whenIdle(), and from this script through WebDriver
-(which adds the round trip). Fastest and median of CHANGES changes (default 25), after a few
+the canvas painted) and three taken from outside it: inside the page from the field's change
+event to whenIdle() resolved and to the next animation frame after that (when the browser
+shows the canvas), and from this script through WebDriver (which adds the round trip). Fastest and median of CHANGES changes (default 25), after a few
 unmeasured ones. Shown, never asserted: the figures depend on the machine and its load.
 
 usage: bench/designer-speed.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--changes N]
@@ -40,9 +40,10 @@ const field = document.getElementById(args[0]);
 const start = performance.now();
 field.value = args[1];
 field.dispatchEvent(new Event("change", {bubbles: true}));
+let idle = 0;
 return window.designer.whenIdle()
-    .then(() => new Promise((resolve) => requestAnimationFrame(resolve)))
-    .then(() => [performance.now() - start, window.designer.renderMilliseconds()]);
+    .then(() => { idle = performance.now() - start; return new Promise((resolve) => requestAnimationFrame(resolve)); })
+    .then(() => [idle, performance.now() - start, window.designer.renderMilliseconds()]);
 """
 
 
@@ -80,19 +81,21 @@ def main():
             for i in range(options.changes + 3):
                 id_, values = CHANGES[i % len(CHANGES)]
                 changes.append((id_, values[i // len(CHANGES) % len(values)]))
-            page_ms, in_page_ms, outside_ms = [], [], []
+            page_ms, in_page_ms, framed_ms, outside_ms = [], [], [], []
             for i, (id_, value) in enumerate(changes):
                 start = time.perf_counter()
-                in_page, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
+                in_page, framed, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
                 outside = (time.perf_counter() - start) * 1000
                 if i >= 3:  # the first renders also warm the workers up
                     page_ms.append(reported)
                     in_page_ms.append(in_page)
+                    framed_ms.append(framed)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d:" % (WIDTH, HEIGHT, len(page_ms), workers))
     print("  designer.renderMilliseconds():             " + figures(page_ms))
-    print("  change event to the next frame, in page:   " + figures(in_page_ms))
+    print("  change event to whenIdle(), in the page:   " + figures(in_page_ms))
+    print("  ... to the next animation frame after it:  " + figures(framed_ms))
     print("  change to idle, through WebDriver:         " + figures(outside_ms))
     return 0
 
