@@ -11,7 +11,7 @@
   let indices = {};
   let controls = null; // {values, uiFlags} as the control worker last reported them
   let before = null; // the picture as it came in: {width, height, rgba}
-  let shown = null; // the latest render: {width, height, rgba, outputCounts, inputCounts}
+  let shown = null; // the latest render: {width, height, bands, outputCounts, inputCounts}
   let armedRange = null; // the range whose picker waits for a click on the picture
 
   // Work in flight: control requests and renders. The page is idle when none is left.

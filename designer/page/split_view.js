@@ -2,13 +2,16 @@
 // the picture as it came in left of the split and the rendered picture right of it.
 "use strict";
 
+// `after` holds the rendered picture as bands of rows, each painted where it belongs.
 function paintView(canvas, before, after, split, splitPercent) {
   if (canvas.width !== after.width || canvas.height !== after.height) {
     canvas.width = after.width;
     canvas.height = after.height;
   }
   const context = canvas.getContext("2d");
-  context.putImageData(new ImageData(after.rgba, after.width, after.height), 0, 0);
+  for (const band of after.bands) {
+    if (band.rows > 0) context.putImageData(new ImageData(band.rgba, after.width, band.rows), 0, band.first);
+  }
   if (!split) return;
   const x = Math.round((after.width * splitPercent) / 100);
   if (x > 0) context.putImageData(new ImageData(before.rgba, before.width, before.height), 0, 0, 0, 0, x, before.height);
