@@ -391,6 +391,15 @@ def group_previews():
 
 # ---------------------------------------------------------------- bad input
 
+# Looks with a bad line, each after a good line that must not apply either: (file text, part of
+# the message that must show).
+BAD_LOOKS = [
+    (b"Midtones Saturation = 120\nMidtones Saturaton = 120 %\n", "unknown parameter 'Midtones Saturaton'"),
+    (b"Midtones Saturation = 120\nShadows Saturation = nan\n", "'nan' is not a number"),
+    (b"Midtones Saturation = 120\nHighlights Hue Angle = -inf deg\n", "'-inf deg' is not a number of degrees"),
+]
+
+
 def group_bad_input():
     def unchanged(page, before, what):
         check(page.look_text() == before[0], "%s changed the look to\n%s" % (what, page.look_text()))
@@ -398,6 +407,8 @@ def group_bad_input():
 
     def refused(page, input_id, name, data, message_part):
         page.load_look_text(demo_look())
+        # The same file name chosen twice is not a change of the input: start from none.
+        page.driver.execute_script("document.getElementById(arguments[0]).value = '';", input_id)
         before = (page.look_text(), page.pixels())
         with open(path(name), "wb") as f:
             f.write(data)
@@ -410,10 +421,9 @@ def group_bad_input():
     def not_a_picture(page):
         refused(page, "picture-file", "notes.png", b"these are notes, not a picture\n", "notes.png")
 
-    def bad_look_line(page):
-        # The good line before the bad one must not apply either.
-        refused(page, "import-look", "typo.look", b"Midtones Saturation = 120\nMidtones Saturaton = 120 %\n",
-                "unknown parameter 'Midtones Saturaton'")
+    def bad_look_lines(page):
+        for text, message_part in BAD_LOOKS:
+            refused(page, "import-look", "bad.look", text, message_part)
 
     def cleared(page):
         page.element("import-look").send_keys(write_text("good.look", demo_look()))
@@ -422,7 +432,7 @@ def group_bad_input():
 
     session([
         ("bad input: a file that is not a picture is named in #message and changes nothing", not_a_picture),
-        ("bad input: a .look with a bad line shows the line's fault and changes nothing", bad_look_line),
+        ("bad input: a .look with a bad line shows the line's fault and changes nothing", bad_look_lines),
         ("bad input: a good file afterwards clears #message", cleared),
     ])
 
