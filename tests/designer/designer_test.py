@@ -357,9 +357,27 @@ def group_controls():
         click_picture(page, x, y)
         check(page.look_text() == demo_look(), "a click after Escape picked:\n%s" % page.look_text())
 
+    def keyboard(page):
+        reset_look(page)
+        page.in_view("highlights-wheel").send_keys(Keys.ARROW_RIGHT, Keys.ARROW_UP)
+        page.idle()
+        look = page.look_text()
+        names = sorted(line.split("=")[0].strip() for line in look.splitlines() if line and line[0] != "#")
+        check(names == ["Highlights Balance Angle", "Highlights Balance Magnitude"],
+              "arrow keys on the highlights wheel: the look sets %r\n%s" % (names, look))
+        same_pixels(page.pixels(), ovhost_pixels(look_options(look)), "after the arrow keys")
+        unlabelled = page.driver.execute_script(
+            "return Array.from(document.querySelectorAll('input, select, textarea, button, [role=slider]'))"
+            ".filter((e) => e.tagName === 'BUTTON' ? !e.textContent.trim() && !e.getAttribute('aria-label')"
+            " : e.getAttribute('role') === 'slider' ? !e.getAttribute('aria-label') && !e.getAttribute('aria-labelledby')"
+            " : !(e.id && document.querySelector('label[for=\"' + e.id + '\"]')))"
+            ".map((e) => e.id || e.outerHTML.slice(0, 80));")
+        check(unlabelled == [], "controls without a label: %r" % unlabelled)
+
     session([
         ("controls: dragging each wheel's puck sets its range's balance toward the colour under the pointer",
          drags),
+        ("controls: arrow keys on a focused wheel move its balance; every control is labelled", keyboard),
         ("controls: values typed into fields (Enter or Tab) are ovhost's --set; infinities change nothing",
          typing),
         ("controls: each range's picker clicked on a chart patch is ovhost's --pick of that pixel; reset undoes it",
