@@ -88,7 +88,15 @@ function buildRangePanel(range) {
   ]);
 }
 
-// The text a field shows for a parameter's value: degrees for angles (kept as degrees x 65536).
+// The text a field shows for a parameter's value. An angle is kept as degrees x 65536 and
+// shown in the fewest decimals that read back to the same value (rounded half away from
+// zero, as the effect's controls take degrees), as a .look file spells it.
 function fieldText(field, value) {
-  return String(field.angle ? value / 65536 : value);
+  if (!field.angle) return String(value);
+  const fixed = (degrees) => Math.sign(degrees) * Math.round(Math.abs(degrees) * 65536);
+  for (let decimals = 0; decimals <= 17; decimals++) {
+    const text = (value / 65536).toFixed(decimals);
+    if (fixed(Number(text)) === value) return String(Number(text));
+  }
+  return String(value / 65536);
 }

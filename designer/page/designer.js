@@ -151,6 +151,8 @@
       document.getElementById(`${r.id}-pick`).setAttribute("aria-pressed", r === range ? "true" : "false");
     }
     view.classList.toggle("picking", range !== null);
+    if (range) picker.startKeyboard();
+    else picker.stop();
   }
 
   // Previews are exclusive: the effect disables every other control while one runs, so one
@@ -180,12 +182,17 @@
     begin();
     try {
       const picture = await decodePicture(arrayBuffer, fileName);
-      await usePicture(picture);
+      try {
+        await usePicture(picture);
+      } catch (error) {
+        // Some workers may hold the new picture already: all of them get the old one back.
+        if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
+        throw error;
+      }
       showMessage("");
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
-      if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
       throw error;
     } finally {
       end();
@@ -264,18 +271,23 @@
   const tonal = document.getElementById("preview-tonal-ranges");
   tonal.addEventListener("change", () => quietly(setPreview(kTonalPreview, tonal.checked)));
 
-  new AreaPicker(
+  const picker = new AreaPicker(
     view,
     document.getElementById("marquee"),
     () => armedRange !== null,
     (x, y, w, h) => {
       const range = armedRange;
       arm(null);
+      document.getElementById(`${range.id}-pick`).focus();
       quietly(change("pick", { index: indices[range.colour], x, y, w, h }));
     },
   );
   document.addEventListener("keydown", (event) => {
-    if (event.key === "Escape" && armedRange) arm(null);
+    if (event.key === "Escape" && armedRange) {
+      const range = armedRange;
+      arm(null);
+      document.getElementById(`${range.id}-pick`).focus();
+    }
   });
 
   document.getElementById("split-view").addEventListener("change", paint);

@@ -37,11 +37,34 @@ function picturePixelAt(canvas, event) {
 }
 
 // The picker on #view: `armed()` tells whether a pick is wanted; `onPick(x, y, w, h)` gets the
-// area, a single pixel for a click. `marquee` shows the rectangle while it is dragged.
+// area, a single pixel for a click. `marquee` shows the rectangle while it is dragged. From the
+// keyboard, the arrow keys move a one-pixel cursor (Shift: ten pixels) and Enter picks it.
 class AreaPicker {
   constructor(canvas, marquee, armed, onPick) {
     this.canvas = canvas;
     this.marquee = marquee;
+    this.cursor = null;
+    canvas.addEventListener("keydown", (event) => {
+      if (!armed() || !this.cursor) return;
+      const steps = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+      const step = steps[event.key];
+      if (step) {
+        const size = event.shiftKey ? 10 : 1;
+        this.cursor = {
+          x: Math.max(0, Math.min(canvas.width - 1, this.cursor.x + step[0] * size)),
+          y: Math.max(0, Math.min(canvas.height - 1, this.cursor.y + step[1] * size)),
+        };
+        this.start = this.cursor;
+        this.show(this.cursor);
+        this.start = null;
+        event.preventDefault();
+      } else if (event.key === "Enter" || event.key === " ") {
+        const { x, y } = this.cursor;
+        this.stop();
+        event.preventDefault();
+        onPick(x, y, 1, 1);
+      }
+    });
     canvas.addEventListener("pointerdown", (event) => {
       if (!armed() || event.button !== 0) return;
       this.start = picturePixelAt(canvas, event);
@@ -62,6 +85,23 @@ class AreaPicker {
     });
   }
 
+  // Armed: the canvas takes the keyboard, with the cursor in the middle of the picture.
+  startKeyboard() {
+    this.canvas.tabIndex = 0;
+    this.cursor = { x: Math.floor(this.canvas.width / 2), y: Math.floor(this.canvas.height / 2) };
+    this.start = this.cursor;
+    this.show(this.cursor);
+    this.start = null;
+    this.canvas.focus();
+  }
+
+  stop() {
+    this.cursor = null;
+    this.start = null;
+    this.marquee.hidden = true;
+    this.canvas.tabIndex = -1;
+  }
+
   area(end) {
     const x = Math.min(this.start.x, end.x);
     const y = Math.min(this.start.y, end.y);
@@ -71,7 +111,7 @@ class AreaPicker {
   show(end) {
     const area = this.area(end);
     const box = this.canvas.getBoundingClientRect();
-    const parent = this.marquee.offsetParent.getBoundingClientRect();
+    const parent = this.marquee.parentElement.getBoundingClientRect();
     const sx = box.width / this.canvas.width;
     const sy = box.height / this.canvas.height;
     Object.assign(this.marquee.style, {
