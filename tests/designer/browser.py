@@ -8,6 +8,7 @@ switched off, else its refused connections slow the start and clutter the log.
 """
 
 import base64
+import math
 import os
 import shutil
 import tempfile
@@ -165,13 +166,20 @@ class Page:
         return self.driver.execute_script("return document.getElementById(arguments[0]).value;", id_)
 
     def picture_point(self, id_, x, y):
-        """The offset from the element's centre (as selenium's pointer moves take it) of the
-        centre of picture pixel (x, y) of canvas `id_`, which CSS may scale."""
+        """The offset from the element's centre, as selenium's pointer moves take it, that
+        lands on picture pixel (x, y) of canvas `id_` (which CSS may scale), and the pixel it
+        lands on: the centre is the floor of the middle of the element's box, as WebDriver
+        defines it, and the offsets are whole CSS pixels."""
         rect, width, height = self.driver.execute_script(
             "const c = document.getElementById(arguments[0]); const r = c.getBoundingClientRect();"
             " return [[r.left, r.top, r.width, r.height], c.width, c.height];", id_)
-        return (round((x + 0.5) * rect[2] / width - rect[2] / 2),
-                round((y + 0.5) * rect[3] / height - rect[3] / 2))
+        offset, landed = [], []
+        for start, size, pixels, target in ((rect[0], rect[2], width, x), (rect[1], rect[3], height, y)):
+            centre = math.floor(start + size / 2)
+            client = round(start + (target + 0.5) * size / pixels)
+            offset.append(client - centre)
+            landed.append(min(pixels - 1, max(0, math.floor((client - start) * pixels / size))))
+        return tuple(offset), tuple(landed)
 
     # ------------------------------------------------------------ pixels
 

@@ -175,10 +175,25 @@ def type_into(page, id_, text, leave_by):
 
 
 def click_picture(page, x, y):
+    """Clicks picture pixel (x, y) of #view; returns the pixel that the click lands on."""
     view = page.in_view("view")
-    dx, dy = page.picture_point("view", x, y)
+    (dx, dy), landed = page.picture_point("view", x, y)
     ActionChains(page.driver).move_to_element_with_offset(view, dx, dy).click().perform()
     page.idle()
+    return landed
+
+
+def drag_on_picture(page, start, end):
+    """Drags on #view from one picture pixel to another; returns the area the drag covers as
+    ovhost's X,Y,W,H, corners included."""
+    view = page.in_view("view")
+    (sx, sy), first = page.picture_point("view", *start)
+    (ex, ey), last = page.picture_point("view", *end)
+    ActionChains(page.driver).move_to_element_with_offset(view, sx, sy).click_and_hold().move_by_offset(
+        (ex - sx) // 2, (ey - sy) // 2).move_to_element_with_offset(view, ex, ey).release().perform()
+    page.idle()
+    x, y = min(first[0], last[0]), min(first[1], last[1])
+    return x, y, abs(last[0] - first[0]) + 1, abs(last[1] - first[1]) + 1
 
 
 def session(cases):
@@ -338,7 +353,7 @@ def group_controls():
         for (key, _, which), (x, y) in zip(RANGES, patches):
             reset_look(page)
             page.element(key + "-pick").click()
-            click_picture(page, x, y)
+            x, y = click_picture(page, x, y)
             picked = ["--pick", "%s@%d,%d,1,1" % (which, x, y)]
             check(page.look_text() == ovhost_look(picked), "#%s-pick at (%d, %d): page\n%s\novhost\n%s"
                   % (key, x, y, page.look_text(), ovhost_look(picked)))
@@ -348,6 +363,16 @@ def group_controls():
             reset = picked + ["--reset", key]
             check(page.look_text() == ovhost_look(reset), "#%s-reset after the pick: page\n%s\novhost\n%s"
                   % (key, page.look_text(), ovhost_look(reset)))
+
+    def rectangle(page):
+        # Up and left, across chart patches of several colours where one pixel more or less on
+        # any side changes the pick: the mean of exactly the rectangle dragged, corners included.
+        reset_look(page)
+        page.element("midtones-pick").click()
+        area = drag_on_picture(page, (290, 127), (230, 105))
+        picked = ["--pick", "grey@%d,%d,%d,%d" % area]
+        check(page.look_text() == ovhost_look(picked), "#midtones-pick dragged over %r: page\n%s\novhost\n%s"
+              % (area, page.look_text(), ovhost_look(picked)))
 
     def disarmed(page):
         page.load_look_text(demo_look())
@@ -382,6 +407,8 @@ def group_controls():
          typing),
         ("controls: each range's picker clicked on a chart patch is ovhost's --pick of that pixel; reset undoes it",
          picks),
+        ("controls: a rectangle dragged with a picker armed picks its mean colour as ovhost's --pick X,Y,W,H",
+         rectangle),
         ("controls: Escape disarms a picker", disarmed),
     ])
 
