@@ -2,8 +2,8 @@
 """Draws the guide's picture of the look designer in use (docs/designer.png by default): the
 photographic-style scene of `ovhost demo` with the demo look, the midtones wheel's puck
 dragged, and the before/after split view on, in headless Chromium at a laptop's window size.
-Unlike the guide's other pictures it is not the same bytes on every machine: Chromium's text
-and antialiasing are part of it.
+It is the same bytes on every run with the same Chromium and fonts; Chromium's text and
+antialiasing are part of it, so another version or other fonts draw other bytes.
 
 usage: scripts/designer-screenshot.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--out docs/designer.png]
 """

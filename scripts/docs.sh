@@ -3,7 +3,7 @@
 # of docs/guide.md into docs/guide/ with `ovhost guide-pictures`. The pictures are the same
 # bytes on every run: after a change of the effect, `git status` shows the ones that changed.
 # The look designer's screenshot (docs/designer.png) is Chromium's drawing of the page, text
-# and all, and is not: redrawn, it may differ in a few bytes without any change of the page.
+# and all: the same bytes on every run with the same Chromium and fonts, other bytes with others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
