@@ -244,12 +244,26 @@ def group_same_bits():
     def chosen_picture(page):
         # Odd sizes, every code in every channel: a decoder that converts colours or
         # premultiplies, or a renderer that pads rows, shows here.
-        picture = path("chosen.png")
-        media.write_png(picture, 257, 129, 3, 8, varied_rgb(257, 129, 3, 8))
-        page.element("picture-file").send_keys(picture)
-        page.idle()
-        check(page.message() == "", "#message: %r" % page.message())
-        same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()), picture), "a PNG chosen in #picture-file")
+        for channels in (3, 4):
+            picture = path("chosen-%d.png" % channels)
+            media.write_png(picture, 257, 129, channels, 8, varied_rgb(257, 129, channels, 8))
+            page.element("picture-file").send_keys(picture)
+            page.idle()
+            check(page.message() == "", "#message: %r" % page.message())
+            expected = ovhost_pixels(look_options(demo_look()), picture)
+            what = "a PNG of %d channels chosen in #picture-file" % channels
+            if channels == 3:
+                same_pixels(page.pixels(), expected, what)
+                continue
+            # A canvas keeps its colours premultiplied: only the opaque pixels' colours read back
+            # exactly. Every alpha must be the picture's own.
+            width, height, data = page.pixels()
+            check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
+            check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
+            opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
+            wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
+            check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
+                  % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
         page.element("chart-picture").click()
         page.idle()
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
@@ -281,7 +295,8 @@ def group_same_bits():
         ("same bits: the exported .cube is ovhost lut's, byte for byte", exported_cube),
         ("same bits: the split view shows the picture as loaded left, the render right; off, the render",
          split),
-        ("same bits: a chosen PNG gives ovhost's pixels of it; the chart button brings the chart back",
+        ("same bits: chosen PNGs, opaque and with an alpha sentinel, give ovhost's pixels; the chart button "
+         "brings the chart back",
          chosen_picture),
     ])
 
