@@ -414,6 +414,19 @@ def group_controls():
             ".map((e) => e.id || e.outerHTML.slice(0, 80));")
         check(unlabelled == [], "controls without a label: %r" % unlabelled)
 
+    def zoomed(page):
+        # 200 % zoom on a laptop screen 1366 pixels wide leaves 683 CSS pixels: the layout must
+        # reflow into them, every control within the width, nothing to scroll sideways to.
+        chrome = page.driver.execute_script("return window.outerWidth - window.innerWidth;")
+        page.driver.set_window_size(683 + chrome, 900)
+        outside = page.driver.execute_script(
+            "const width = document.documentElement.clientWidth;"
+            " return Array.from(document.querySelectorAll('input, button, canvas, [role=slider]'))"
+            ".filter((e) => { const r = e.getBoundingClientRect();"
+            " return r.width > 0 && (r.left < 0 || r.right > width + 0.5); }).map((e) => e.id || e.tagName)"
+            ".concat(document.documentElement.scrollWidth > width ? ['the page scrolls sideways'] : []);")
+        check(outside == [], "at 683 CSS pixels wide, beyond the width: %r" % outside)
+
     session([
         ("controls: dragging each wheel's puck sets its range's balance toward the colour under the pointer",
          drags),
@@ -425,6 +438,7 @@ def group_controls():
         ("controls: a rectangle dragged with a picker armed picks its mean colour as ovhost's --pick X,Y,W,H",
          rectangle),
         ("controls: Escape disarms a picker", disarmed),
+        ("controls: at 200 % zoom on a laptop screen every control fits the width", zoomed),
     ])
 
 
