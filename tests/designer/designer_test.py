@@ -529,6 +529,10 @@ def main():
     options = parser.parse_args()
     PAGE = os.path.abspath(options.page)
     e2e.OVHOST = os.path.abspath(options.ovhost)
+    for name, built_by in ((PAGE, "make designer"), (e2e.OVHOST, "the linux32 preset")):
+        if not os.path.isfile(name):
+            print("designer_test.py: no %s: build it with %s first" % (name, built_by))
+            return 1
     # A folder of this run's own, kept when a case failed.
     os.makedirs(options.work, exist_ok=True)
     e2e.WORK = tempfile.mkdtemp(prefix=options.group + "-", dir=os.path.abspath(options.work))
