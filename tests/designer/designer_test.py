@@ -12,6 +12,7 @@ Each case that fails is named in the output; the last line reads "N passed, M fa
 import argparse
 import os
 import shutil
+import struct
 import sys
 import tempfile
 
@@ -83,6 +84,18 @@ def png_pixels(name):
     rgba[0::4], rgba[1::4], rgba[2::4] = samples[0::3], samples[1::3], samples[2::3]
     rgba[3::4] = b"\xff" * (width * height)
     return width, height, bytes(rgba)
+
+
+def page_digest(page_pixels):
+    """The --hash that ovhost prints for an 8-bit picture of these pixels: 64-bit FNV-1a over its
+    width, height and format code ("bgra") as little-endian words, then B, G, R, A of each pixel."""
+    width, height, data = page_pixels
+    bgra = bytearray(data)
+    bgra[0::4], bgra[2::4] = data[2::4], data[0::4]
+    digest = 0xCBF29CE484222325
+    for byte in struct.pack("<III", width, height, 0x61726762) + bytes(bgra):
+        digest = ((digest ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return ["frame", "1", "%016x" % digest]
 
 
 def ovhost_hash(options):
@@ -225,10 +238,11 @@ def group_same_bits():
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the demo look on the test chart")
 
     def exported_look_hash(page):
-        exported = page.look_text()
-        by_file = ovhost_hash(look_options(exported))
+        shown = page_digest(page.pixels())
+        by_file = ovhost_hash(look_options(page.look_text()))
         typed = ovhost_hash(typed_options(demo_look()))
-        check(by_file == typed, "--look of the page's .look: %r; the demo look typed: %r" % (by_file, typed))
+        check(shown == by_file == typed, "the page's pixels: %r; --look of the page's .look: %r; the demo look "
+              "typed: %r" % (shown, by_file, typed))
         check(by_file != ovhost_hash([]), "the exported look renders as the default look")
 
     def exported_cube(page):
@@ -290,7 +304,7 @@ def group_same_bits():
     session([
         ("same bits: the page loads from file:// and shows the test chart as ovhost renders it", loaded),
         ("same bits: the demo look, imported and exported unchanged, gives ovhost's pixels", demo),
-        ("same bits: the exported .look has ovhost's --hash of the look typed on its command line",
+        ("same bits: the page's pixels, its exported .look in ovhost and the look typed there have one --hash",
          exported_look_hash),
         ("same bits: the exported .cube is ovhost lut's, byte for byte", exported_cube),
         ("same bits: the split view shows the picture as loaded left, the render right; off, the render",
