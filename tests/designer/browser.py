@@ -138,6 +138,17 @@ class Page:
                  base64.b64encode(data).decode("ascii"), name)
         self.idle()
 
+    def drop_file(self, id_, data, name, mime):
+        """A file dropped on the element, as a file manager's drag and drop delivers it."""
+        self.run("(() => { const s = atob(args[1]); const b = new Uint8Array(s.length);"
+                 " for (let i = 0; i < s.length; ++i) b[i] = s.charCodeAt(i);"
+                 " const transfer = new DataTransfer(); transfer.items.add(new File([b], args[2], {type: args[3]}));"
+                 " const target = document.getElementById(args[0]);"
+                 " for (const kind of ['dragenter', 'dragover', 'drop']) {"
+                 "   target.dispatchEvent(new DragEvent(kind, {bubbles: true, cancelable: true, dataTransfer: transfer})); }"
+                 " })()", id_, base64.b64encode(data).decode("ascii"), name, mime)
+        self.idle()
+
     def render_milliseconds(self):
         return self.run("window.designer.renderMilliseconds()")
 

@@ -278,6 +278,10 @@ def group_same_bits():
             wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
             check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
                   % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+        dropped = path("dropped.png")
+        media.write_png(dropped, 31, 47, 3, 8, varied_rgb(31, 47, 3, 8)[::-1])
+        page.drop_file("viewer", open(dropped, "rb").read(), "dropped.png", "image/png")
+        same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()), dropped), "a PNG dropped on #viewer")
         page.element("chart-picture").click()
         page.idle()
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
@@ -309,8 +313,8 @@ def group_same_bits():
         ("same bits: the exported .cube is ovhost lut's, byte for byte", exported_cube),
         ("same bits: the split view shows the picture as loaded left, the render right; off, the render",
          split),
-        ("same bits: chosen PNGs, opaque and with an alpha sentinel, give ovhost's pixels; the chart button "
-         "brings the chart back",
+        ("same bits: chosen PNGs, opaque and with an alpha sentinel, and a dropped one give ovhost's pixels; "
+         "the chart button brings the chart back",
          chosen_picture),
     ])
 
