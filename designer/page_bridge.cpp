@@ -125,8 +125,8 @@ EMSCRIPTEN_KEEPALIVE int designer_chart() {
     return guarded([] { picture = ovhost::drawTestChart(); });
 }
 
-// Renders the picture with the values in force; null on failure. The output's luma counts
-// are at designer_output_counts(), the module's input counts at designer_input_counts().
+// Renders the picture with the values in force; null on failure. The module's counts of the
+// input luma are then at designer_input_counts().
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_render() {
     std::uint8_t* data = nullptr;
     guarded([&] {
@@ -134,12 +134,21 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_render() {
             rendered = ovhost::Frame(picture.width, picture.height, ovfx::pixels::kFormat_bgra);
         }
         effect().render(picture, rendered);
-        outputCounts = designer::lumaCounts(rendered);
         data = rendered.bytes.data();
     });
     return data;
 }
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_output_counts() { return outputCounts.data(); }
+
+// The luma counts of the latest render's output, apart from the render so that the picture
+// can be shown before they are counted; null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_output_counts() {
+    const std::uint32_t* counts = nullptr;
+    guarded([&] {
+        outputCounts = designer::lumaCounts(rendered);
+        counts = outputCounts.data();
+    });
+    return counts;
+}
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
     return session ? session->histogram().counts : nullptr;
 }

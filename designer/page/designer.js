@@ -11,7 +11,7 @@
   let indices = {};
   let controls = null; // {values, uiFlags} as the control worker last reported them
   let before = null; // the picture as it came in: {width, height, rgba}
-  let shown = null; // the latest render: {width, height, bands, outputCounts, inputCounts}
+  let shown = null; // the latest render: {width, height, bands, inputCounts}
   let armedRange = null; // the range whose picker waits for a click on the picture
 
   // Work in flight: control requests and renders. The page is idle when none is left.
@@ -64,8 +64,12 @@
         const result = await engine.render(controls.values);
         shown = result;
         paint();
-        drawHistogram(document.getElementById("histogram"), result.outputCounts, result.inputCounts);
         lastRenderMilliseconds = performance.now() - changeAt;
+        // A histogram for a picture that is already out of date is not counted.
+        if (!renderWanted) {
+          const outputCounts = await engine.outputCounts();
+          drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts);
+        }
       }
     } catch (error) {
       showMessage(error.message);
@@ -109,7 +113,10 @@
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
-      applyControls(controls);
+      const now = error.controls || controls;
+      const changed = error.controls && error.controls.values.some((v, i) => v !== controls.values[i]);
+      applyControls(now);
+      if (changed) requestRender(changeAt);
       throw error;
     } finally {
       end();
@@ -127,8 +134,12 @@
       for (const field of kRangeFields) {
         const name = `${range.name} ${field.parameter}`;
         const input = document.getElementById(`${range.id}-${field.id}`);
-        input.value = fieldText(field, value(name));
-        input.dataset.applied = input.value;
+        // What the user is typing stays until it is applied.
+        const editing = input === document.activeElement && input.value !== input.dataset.applied;
+        if (!editing) {
+          input.value = fieldText(field, value(name));
+          input.dataset.applied = input.value;
+        }
         input.disabled = disabled(name);
       }
       wheels[range.id].show(
@@ -250,11 +261,11 @@
     );
     for (const field of kRangeFields) {
       const input = document.getElementById(`${range.id}-${field.id}`);
+      // An emptied field is not a value yet: nothing is sent until a number is there.
       const apply = () => {
-        if (input.value === input.dataset.applied) return;
+        if (input.value === input.dataset.applied || input.value.trim() === "") return;
         input.dataset.applied = input.value;
-        const typed = input.value.trim() === "" ? "(empty)" : input.value;
-        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], typed]] }));
+        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], input.value]] }));
       };
       input.addEventListener("change", apply);
       input.addEventListener("keydown", (event) => {

@@ -11,11 +11,16 @@ class EngineWorker {
     this.pending = new Map();
     this.nextId = 1;
     this.worker.onmessage = (event) => {
-      const { id, ok, message } = event.data;
+      const { id, ok, message, controls } = event.data;
       const waiting = this.pending.get(id);
       this.pending.delete(id);
-      if (ok) waiting.resolve(event.data);
-      else waiting.reject(new Error(message));
+      if (ok) {
+        waiting.resolve(event.data);
+      } else {
+        const error = new Error(message);
+        error.controls = controls;
+        waiting.reject(error);
+      }
     };
   }
 
@@ -78,21 +83,28 @@ class Engine {
   }
 
   // The picture rendered with `values`, as bands of RGBA rows (canvas order), with the
-  // output's luma counts and the module's own counts of the input luma, summed over the bands.
+  // module's own counts of the input luma summed over the bands.
   async render(values) {
     const bands = this.bands;
     const replies = await Promise.all(bands.map((band) => band.worker.request("render", { values })));
-    const outputCounts = new Uint32Array(256);
     const inputCounts = new Uint32Array(256);
     const parts = replies.map((reply, i) => {
-      const output = new Uint32Array(reply.outputCounts);
       const input = new Uint32Array(reply.inputCounts);
-      for (let bin = 0; bin < 256; bin++) {
-        outputCounts[bin] += output[bin];
-        inputCounts[bin] += input[bin];
-      }
+      for (let bin = 0; bin < 256; bin++) inputCounts[bin] += input[bin];
       return { first: bands[i].first, rows: bands[i].rows, rgba: new Uint8ClampedArray(reply.rgba) };
     });
-    return { width: this.width, height: this.height, bands: parts, outputCounts, inputCounts };
+    return { width: this.width, height: this.height, bands: parts, inputCounts };
+  }
+
+  // The luma counts of the latest render's output, summed over the bands. They are counted
+  // after the render, so that the picture is shown first.
+  async outputCounts() {
+    const replies = await Promise.all(this.bands.map((band) => band.worker.request("outputCounts")));
+    const counts = new Uint32Array(256);
+    for (const reply of replies) {
+      const band = new Uint32Array(reply.outputCounts);
+      for (let bin = 0; bin < 256; bin++) counts[bin] += band[bin];
+    }
+    return counts;
   }
 }

@@ -136,20 +136,32 @@ const requests = {
     const size = call.pictureWidth() * call.pictureHeight() * 4;
     const rgba = heapBytes(engine).slice(address, address + size);
     swapRedBlue(rgba);
-    const outputCounts = new Uint32Array(engine.HEAPU8.buffer, call.outputCounts(), 256).slice();
     const inputCounts = new Uint32Array(engine.HEAPU8.buffer, call.inputCounts(), 256).slice();
-    return { rgba: rgba.buffer, outputCounts: outputCounts.buffer, inputCounts: inputCounts.buffer };
+    return { rgba: rgba.buffer, inputCounts: inputCounts.buffer };
+  },
+  // The luma counts of the band's latest render.
+  outputCounts(state) {
+    const address = state.call.outputCounts();
+    if (address === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
+    return { outputCounts: new Uint32Array(state.engine.HEAPU8.buffer, address, 256).slice().buffer };
   },
 };
 
+// A request of several changes may fail after some of them took effect: its failure carries
+// the controls as they now are, for the page to show and render.
+const kChanging = new Set(["set", "press", "pick", "loadLook", "demoLook"]);
+
 self.onmessage = async (event) => {
   const { id, kind } = event.data;
+  let state = null;
   try {
-    const state = await enginePromise;
+    state = await enginePromise;
     const reply = requests[kind](state, event.data);
     const transfer = ["rgba", "outputCounts", "inputCounts"].filter((k) => reply[k]).map((k) => reply[k]);
     self.postMessage({ id, ok: true, ...reply }, transfer);
   } catch (error) {
-    self.postMessage({ id, ok: false, message: String(error && error.message ? error.message : error) });
+    const failure = { id, ok: false, message: String(error && error.message ? error.message : error) };
+    if (state && kChanging.has(kind)) failure.controls = controlsOf(state);
+    self.postMessage(failure);
   }
 };

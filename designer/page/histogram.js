@@ -12,16 +12,19 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
   context.fillStyle = "#1b1b1b";
   context.fillRect(0, 0, width, height);
   const binWidth = width / 256;
-  let largest = 1;
-  for (let bin = 0; bin < 256; bin++) largest = Math.max(largest, outputCounts[bin], inputCounts[bin]);
-  // A square root keeps the small bins visible beside one large one.
-  const scale = (count) => (Math.sqrt(count) / Math.sqrt(largest)) * (height - 4);
+  // Each series fills the height; a square root keeps the small bins visible beside one large one.
+  const scaleOf = (counts) => {
+    const largest = Math.max(1, ...counts);
+    return (count) => (Math.sqrt(count) / Math.sqrt(largest)) * (height - 4);
+  };
 
+  let scale = scaleOf(outputCounts);
   context.fillStyle = "#d8d8d8";
   for (let bin = 0; bin < 256; bin++) {
     const bar = scale(outputCounts[bin]);
     context.fillRect(bin * binWidth, height - bar, Math.max(1, binWidth), bar);
   }
+  scale = scaleOf(inputCounts);
   context.strokeStyle = "#4aa3ff";
   context.lineWidth = 1;
   context.beginPath();
