@@ -100,6 +100,8 @@ EMSCRIPTEN_KEEPALIVE void designer_read_values() {
     for (int i = 1; i < ovfx::ParamCount; ++i) uiFlags[i] = session->param(i).uiFlags;
 }
 EMSCRIPTEN_KEEPALIVE double* designer_values() { return values.data(); }
+// The number of entries of both buffers: the parameter array's, the input layer included.
+EMSCRIPTEN_KEEPALIVE int designer_param_count() { return ovfx::ParamCount; }
 EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_ui_flags() { return uiFlags; }
 // Takes over the values that the page wrote at designer_values().
 EMSCRIPTEN_KEEPALIVE void designer_write_values() {
@@ -149,6 +151,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_output_counts() {
     });
     return counts;
 }
+EMSCRIPTEN_KEEPALIVE int designer_histogram_bins() { return ovfx::kHistogramBins; }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
     return session ? session->histogram().counts : nullptr;
 }

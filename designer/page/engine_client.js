@@ -40,6 +40,16 @@ function renderWorkerCount() {
   return Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 12));
 }
 
+// The bands' histograms (buffers of unsigned 32-bit counts, as many bins each) added up.
+function sumOfCounts(buffers) {
+  const sum = new Uint32Array(buffers.length > 0 ? buffers[0].byteLength / 4 : 0);
+  for (const buffer of buffers) {
+    const counts = new Uint32Array(buffer);
+    for (let bin = 0; bin < sum.length; bin++) sum[bin] += counts[bin];
+  }
+  return sum;
+}
+
 class Engine {
   constructor(workerSource) {
     const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
@@ -87,12 +97,12 @@ class Engine {
   async render(values) {
     const bands = this.bands;
     const replies = await Promise.all(bands.map((band) => band.worker.request("render", { values })));
-    const inputCounts = new Uint32Array(256);
-    const parts = replies.map((reply, i) => {
-      const input = new Uint32Array(reply.inputCounts);
-      for (let bin = 0; bin < 256; bin++) inputCounts[bin] += input[bin];
-      return { first: bands[i].first, rows: bands[i].rows, rgba: new Uint8ClampedArray(reply.rgba) };
-    });
+    const parts = replies.map((reply, i) => ({
+      first: bands[i].first,
+      rows: bands[i].rows,
+      rgba: new Uint8ClampedArray(reply.rgba),
+    }));
+    const inputCounts = sumOfCounts(replies.map((reply) => reply.inputCounts));
     return { width: this.width, height: this.height, bands: parts, inputCounts };
   }
 
@@ -100,11 +110,6 @@ class Engine {
   // after the render, so that the picture is shown first.
   async outputCounts() {
     const replies = await Promise.all(this.bands.map((band) => band.worker.request("outputCounts")));
-    const counts = new Uint32Array(256);
-    for (const reply of replies) {
-      const band = new Uint32Array(reply.outputCounts);
-      for (let bin = 0; bin < 256; bin++) counts[bin] += band[bin];
-    }
-    return counts;
+    return sumOfCounts(replies.map((reply) => reply.outputCounts));
   }
 }

@@ -10,6 +10,7 @@ const enginePromise = createDesignerEngine().then((engine) => {
     index: engine.cwrap("designer_index", "number", ["string"]),
     readValues: engine.cwrap("designer_read_values", null, []),
     values: engine.cwrap("designer_values", "number", []),
+    paramCount: engine.cwrap("designer_param_count", "number", []),
     uiFlags: engine.cwrap("designer_ui_flags", "number", []),
     writeValues: engine.cwrap("designer_write_values", null, []),
     picture: engine.cwrap("designer_picture", "number", ["number", "number"]),
@@ -20,6 +21,7 @@ const enginePromise = createDesignerEngine().then((engine) => {
     render: engine.cwrap("designer_render", "number", []),
     outputCounts: engine.cwrap("designer_output_counts", "number", []),
     inputCounts: engine.cwrap("designer_input_counts", "number", []),
+    histogramBins: engine.cwrap("designer_histogram_bins", "number", []),
     set: engine.cwrap("designer_set", "number", ["number", "string"]),
     press: engine.cwrap("designer_press", "number", ["number"]),
     pick: engine.cwrap("designer_pick", "number", ["number", "number", "number", "number", "number"]),
@@ -44,8 +46,8 @@ function checked({ engine, call }, result) {
 // The controls in force: the value of every parameter and its uiFlags.
 function controlsOf({ engine, call }) {
   call.readValues();
-  const values = Array.from(new Float64Array(engine.HEAPU8.buffer, call.values(), 44));
-  const uiFlags = Array.from(new Uint32Array(engine.HEAPU8.buffer, call.uiFlags(), 44));
+  const values = Array.from(new Float64Array(engine.HEAPU8.buffer, call.values(), call.paramCount()));
+  const uiFlags = Array.from(new Uint32Array(engine.HEAPU8.buffer, call.uiFlags(), call.paramCount()));
   return { values, uiFlags };
 }
 
@@ -129,21 +131,21 @@ const requests = {
   // Renders the band held with the controls given; the band's pixels come back in canvas order.
   render(state, { values }) {
     const { engine, call } = state;
-    new Float64Array(engine.HEAPU8.buffer, call.values(), 44).set(values);
+    new Float64Array(engine.HEAPU8.buffer, call.values(), call.paramCount()).set(values);
     call.writeValues();
     const address = call.render();
     if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
     const size = call.pictureWidth() * call.pictureHeight() * 4;
     const rgba = heapBytes(engine).slice(address, address + size);
     swapRedBlue(rgba);
-    const inputCounts = new Uint32Array(engine.HEAPU8.buffer, call.inputCounts(), 256).slice();
+    const inputCounts = new Uint32Array(engine.HEAPU8.buffer, call.inputCounts(), call.histogramBins()).slice();
     return { rgba: rgba.buffer, inputCounts: inputCounts.buffer };
   },
   // The luma counts of the band's latest render.
   outputCounts(state) {
     const address = state.call.outputCounts();
     if (address === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
-    return { outputCounts: new Uint32Array(state.engine.HEAPU8.buffer, address, 256).slice().buffer };
+    return { outputCounts: new Uint32Array(state.engine.HEAPU8.buffer, address, state.call.histogramBins()).slice().buffer };
   },
 };
 

@@ -11,7 +11,8 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
   const { width, height } = canvas;
   context.fillStyle = "#1b1b1b";
   context.fillRect(0, 0, width, height);
-  const binWidth = width / 256;
+  const bins = outputCounts.length;
+  const binWidth = width / bins;
   // Each series fills the height; a square root keeps the small bins visible beside one large one.
   const scaleOf = (counts) => {
     const largest = Math.max(1, ...counts);
@@ -20,7 +21,7 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
 
   let scale = scaleOf(outputCounts);
   context.fillStyle = "#d8d8d8";
-  for (let bin = 0; bin < 256; bin++) {
+  for (let bin = 0; bin < bins; bin++) {
     const bar = scale(outputCounts[bin]);
     context.fillRect(bin * binWidth, height - bar, Math.max(1, binWidth), bar);
   }
@@ -28,7 +29,7 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
   context.strokeStyle = "#4aa3ff";
   context.lineWidth = 1;
   context.beginPath();
-  for (let bin = 0; bin < 256; bin++) {
+  for (let bin = 0; bin < bins; bin++) {
     const x = (bin + 0.5) * binWidth;
     const y = height - scale(inputCounts[bin]);
     if (bin === 0) context.moveTo(x, y);
@@ -39,7 +40,7 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
   context.strokeStyle = "#ffb347";
   context.setLineDash([4, 3]);
   for (const limit of kTonalLimits) {
-    const x = Math.round((limit / 255) * width) + 0.5;
+    const x = Math.round(((limit + 0.5) / bins) * width) + 0.5;
     context.beginPath();
     context.moveTo(x, 0);
     context.lineTo(x, height);
