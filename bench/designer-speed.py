@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """How long the look designer takes to show a 1920x1080 picture again after a change, in
 headless Chromium: the page's own figure (designer.renderMilliseconds(), from the change to
-the canvas painted) and three taken from outside it: inside the page from the field's change
-event to whenIdle() resolved and to the next animation frame after that (when the browser
-shows the canvas), and from this script through WebDriver (which adds the round trip). Fastest and median of CHANGES changes (default 25), after a few
-unmeasured ones. Shown, never asserted: the figures depend on the machine and its load.
+the canvas painted) and three taken from outside it: in the page, from the field's change
+event to the first animation frame whose canvas shows other pixels and to whenIdle() (which
+also waits for the histogram); and from this script through WebDriver, to idle (which adds the
+round trip). Fastest and median of CHANGES changes (default 25), after a few unmeasured
+ones. Shown, never asserted: the figures depend on the machine and its load.
 
 usage: bench/designer-speed.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--changes N]
 The picture is the scene of `ovhost demo`, tiled to 1920x1080 (a photograph-like picture of
@@ -33,17 +34,28 @@ WIDTH, HEIGHT = 1920, 1080
 CHANGES = [("midtones-saturation", ["120", "80", "140"]), ("shadows-hue-angle", ["-20", "15", "40"]),
            ("highlights-balance-magnitude", ["30", "60", "10"]), ("midtones-balance-angle", ["120", "250", "30"])]
 
-# The change as a user's typed value leaves the field, timed in the page to the first
-# animation frame after the canvas shows it.
+# The change as a user's typed value leaves the field, timed in the page: to the first
+# animation frame in which the canvas shows other pixels (its middle row read back each frame;
+# every change here recolours the whole scene), and to whenIdle(), which also waits for the
+# histogram. A change whose row never differs counts as shown when idle.
 _CHANGE = """
 const field = document.getElementById(args[0]);
+const view = document.getElementById("view");
+const context = view.getContext("2d");
+const row = () => context.getImageData(0, view.height >> 1, view.width, 1).data;
+const before = row();
+const differs = () => { const now = row(); for (let i = 0; i < now.length; ++i) if (now[i] !== before[i]) return true; return false; };
 const start = performance.now();
+let shown = null;
+const watch = () => { if (shown !== null) return; if (differs()) shown = performance.now() - start; else requestAnimationFrame(watch); };
+requestAnimationFrame(watch);
 field.value = args[1];
 field.dispatchEvent(new Event("change", {bubbles: true}));
-let idle = 0;
-return window.designer.whenIdle()
-    .then(() => { idle = performance.now() - start; return new Promise((resolve) => requestAnimationFrame(resolve)); })
-    .then(() => [idle, performance.now() - start, window.designer.renderMilliseconds()]);
+return window.designer.whenIdle().then(() => {
+    const idle = performance.now() - start;
+    if (shown === null) shown = idle;
+    return [shown, idle, window.designer.renderMilliseconds()];
+});
 """
 
 
@@ -81,22 +93,22 @@ def main():
             for i in range(options.changes + 3):
                 id_, values = CHANGES[i % len(CHANGES)]
                 changes.append((id_, values[i // len(CHANGES) % len(values)]))
-            page_ms, in_page_ms, framed_ms, outside_ms = [], [], [], []
+            page_ms, shown_ms, idle_ms, outside_ms = [], [], [], []
             for i, (id_, value) in enumerate(changes):
                 start = time.perf_counter()
-                in_page, framed, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
+                shown, idle, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
                 outside = (time.perf_counter() - start) * 1000
                 if i >= 3:  # the first renders also warm the workers up
                     page_ms.append(reported)
-                    in_page_ms.append(in_page)
-                    framed_ms.append(framed)
+                    shown_ms.append(shown)
+                    idle_ms.append(idle)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d:" % (WIDTH, HEIGHT, len(page_ms), workers))
-    print("  designer.renderMilliseconds():             " + figures(page_ms))
-    print("  change event to whenIdle(), in the page:   " + figures(in_page_ms))
-    print("  ... to the next animation frame after it:  " + figures(framed_ms))
-    print("  change to idle, through WebDriver:         " + figures(outside_ms))
+    print("  designer.renderMilliseconds():              " + figures(page_ms))
+    print("  change event to the frame that shows it:    " + figures(shown_ms))
+    print("  change event to whenIdle() (histogram too): " + figures(idle_ms))
+    print("  change to idle, through WebDriver:          " + figures(outside_ms))
     return 0
 
 
