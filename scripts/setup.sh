@@ -15,6 +15,7 @@ packages=(
   opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
   emscripten
+  chromium chromium-driver python3-selenium
 )
 
 sudo_cmd=()

@@ -6,12 +6,22 @@ cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
 # The sanitizer builds and the short fuzzing runs (a few seconds per fuzzer) come after the
 # plain targets; OVFX_PRESETS chooses a subset ("make sanitize" runs the two sanitizer builds).
-presets=(${OVFX_PRESETS:-native linux32 win32 native-asan linux32-asan fuzz})
+# The designer's browser tests check the page against ovhost of the linux32 build.
+presets=(${OVFX_PRESETS:-native linux32 win32 designer native-asan linux32-asan fuzz})
 failed=()
+
+build() {
+  # The designer's page is assembled after its WebAssembly build, as `make designer` does it.
+  if [ "$1" = designer ]; then
+    JOBS="$jobs" bash scripts/designer.sh
+  else
+    cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+  fi
+}
 
 for preset in "${presets[@]}"; do
   echo "=== build: $preset"
-  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
+  if ! build "$preset"; then
     failed+=("$preset (build)")
   fi
 done

@@ -1,0 +1,567 @@
+#!/usr/bin/python3
+"""Browser tests of the look designer page (build/web/designer.html) in headless Chromium: the
+page is used as a user uses it (pointer drags, typed fields, clicks, files chosen) and what it
+shows and exports is checked against ovhost running the real module on the same settings,
+byte for byte.
+
+usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
+Groups: same_bits, controls, previews, bad_input; each opens the page in a browser of its own.
+Each case that fails is named in the output; the last line reads "N passed, M failed".
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "ovhost"))
+import browser  # noqa: E402
+import end_to_end as e2e  # noqa: E402
+import media  # noqa: E402
+from end_to_end import check, ovhost_ok, path, run_case, varied_rgb  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+# The page's ranges: element id prefix, the name of the range's parameters, ovhost's pick name.
+RANGES = [("shadows", "Shadows", "black"), ("midtones", "Midtones", "grey"), ("highlights", "Highlights", "white")]
+PREFIX = {key: name for key, name, _ in RANGES}
+# The numeric fields of a range: element id suffix, parameter name after the range's.
+FIELDS = {"hue-angle": "Hue Angle", "balance-angle": "Balance Angle", "balance-magnitude": "Balance Magnitude",
+          "balance-gain": "Balance Gain", "saturation": "Saturation"}
+# The previews: checkbox id, ovhost's --preview name.
+PREVIEWS = [("preview-tonal-ranges", "tonal")] + [("%s-preview-impact" % key, key) for key, _, _ in RANGES]
+
+PAGE = None
+
+
+# ---------------------------------------------------------------- ovhost on the same settings
+
+def demo_files():
+    """The built-in test chart and the demo look as `ovhost demo` writes them."""
+    folder = path("demo")
+    if not os.path.isdir(folder):
+        ovhost_ok("demo", "--out", folder)
+    return os.path.join(folder, "chart.png"), open(os.path.join(folder, "demo.look"), encoding="utf-8").read()
+
+
+def chart():
+    return demo_files()[0]
+
+
+def demo_look():
+    return demo_files()[1]
+
+
+def write_text(name, text):
+    with open(path(name), "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    return path(name)
+
+
+def look_options(look):
+    return ["--look", write_text("settings.look", look)]
+
+
+def ovhost_pixels(options, picture=None):
+    """(width, height, RGBA bytes) of ovhost's render through the bgra format."""
+    out = path("ovhost.png")
+    ovhost_ok("render", picture or chart(), out, "--quiet", "--format", "bgra", *options)
+    return png_pixels(out)
+
+
+def png_pixels(name):
+    """(width, height, RGBA bytes) of an 8-bit RGB or RGBA PNG."""
+    width, height, channels, depth, samples = media.read_png(name)
+    check(depth == 8 and channels in (3, 4), "%s has %d channels of %d bits" % (name, channels, depth))
+    if channels == 4:
+        return width, height, bytes(samples)
+    rgba = bytearray(width * height * 4)
+    rgba[0::4], rgba[1::4], rgba[2::4] = samples[0::3], samples[1::3], samples[2::3]
+    rgba[3::4] = b"\xff" * (width * height)
+    return width, height, bytes(rgba)
+
+
+def page_digest(page_pixels):
+    """The --hash that ovhost prints for an 8-bit picture of these pixels: 64-bit FNV-1a over its
+    width, height and format code ("bgra") as little-endian words, then B, G, R, A of each pixel."""
+    width, height, data = page_pixels
+    bgra = bytearray(data)
+    bgra[0::4], bgra[2::4] = data[2::4], data[0::4]
+    digest = 0xCBF29CE484222325
+    for byte in struct.pack("<III", width, height, 0x61726762) + bytes(bgra):
+        digest = ((digest ^ byte) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return ["frame", "1", "%016x" % digest]
+
+
+def ovhost_hash(options):
+    return ovhost_ok("render", chart(), path("hashed.png"), "--hash", "--quiet", *options).stdout.decode().split()
+
+
+def ovhost_look(options):
+    """The .look text that ovhost saves after `options`."""
+    saved = path("ovhost.look")
+    if os.path.exists(saved):
+        os.remove(saved)
+    ovhost_ok("render", chart(), path("saved.png"), "--quiet", *options, "--save-look", saved)
+    return open(saved, encoding="utf-8").read()
+
+
+def typed_options(look):
+    """The lines of a .look file as --set options, as a user types them on ovhost's command line."""
+    options = []
+    for line in look.splitlines():
+        if line.strip() and not line.startswith("#"):
+            name, value = line.split("=", 1)
+            options += ["--set", "%s=%s" % (name.strip(), value.split()[0])]
+    return options
+
+
+def same_pixels(page_pixels, expected, what):
+    width, height, data = page_pixels
+    check((width, height) == expected[:2], "%s: the canvas is %dx%d, ovhost's picture %dx%d"
+          % ((what, width, height) + tuple(expected[:2])))
+    if data == expected[2]:
+        return
+    differ = [i for i in range(0, len(data), 4) if data[i:i + 4] != expected[2][i:i + 4]]
+    first = differ[0]
+    check(False, "%s: %d of %d pixels differ; first at (%d, %d): page %r, ovhost %r"
+          % (what, len(differ), width * height, first // 4 % width, first // 4 // width,
+             tuple(data[first:first + 4]), tuple(expected[2][first:first + 4])))
+
+
+def neutral_push(page_pixels):
+    """The mean change of the chart's neutral pixels (R = G = B), less its grey part."""
+    width, height, channels, _, source = media.read_png(chart())
+    data = page_pixels[2]
+    sums, count = [0, 0, 0], 0
+    for i in range(width * height):
+        r, g, b = source[i * channels:i * channels + 3]
+        if r == g == b:
+            count += 1
+            for c in range(3):
+                sums[c] += data[i * 4 + c] - source[i * channels + c]
+    mean = sum(sums) / 3
+    return [s / count - mean / count for s in sums]
+
+
+def uniform_patches(count, size=9):
+    """Centres of `count` patches of the chart, each `size` pixels square of one colour, colours
+    distinct and not neutral: a click anywhere near the centre picks the same colour."""
+    width, height, channels, _, samples = media.read_png(chart())
+
+    def colour(x, y):
+        i = (y * width + x) * channels
+        return tuple(samples[i:i + 3])
+
+    found, colours = [], set()
+    half = size // 2
+    for y in range(half, height - half, size):
+        for x in range(half, width - half, size):
+            c = colour(x, y)
+            if c in colours or c[0] == c[1] == c[2]:
+                continue
+            if all(colour(x + dx, y + dy) == c for dy in range(-half, half + 1) for dx in range(-half, half + 1)):
+                found.append((x, y))
+                colours.add(c)
+                if len(found) == count:
+                    return found
+    check(False, "the chart has only %d uniform %dx%d patches of distinct colours" % (len(found), size, size))
+
+
+# ---------------------------------------------------------------- the page
+
+def reset_look(page):
+    page.load_look_text("")
+
+
+def type_into(page, id_, text, leave_by):
+    field = page.element(id_)
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys(text)
+    field.send_keys(leave_by)
+    page.idle()
+
+
+def click_picture(page, x, y):
+    """Clicks picture pixel (x, y) of #view; returns the pixel that the click lands on."""
+    view = page.in_view("view")
+    (dx, dy), landed = page.picture_point("view", x, y)
+    ActionChains(page.driver).move_to_element_with_offset(view, dx, dy).click().perform()
+    page.idle()
+    return landed
+
+
+def drag_on_picture(page, start, end):
+    """Drags on #view from one picture pixel to another; returns the area the drag covers as
+    ovhost's X,Y,W,H, corners included."""
+    view = page.in_view("view")
+    (sx, sy), first = page.picture_point("view", *start)
+    (ex, ey), last = page.picture_point("view", *end)
+    ActionChains(page.driver).move_to_element_with_offset(view, sx, sy).click_and_hold().move_by_offset(
+        (ex - sx) // 2, (ey - sy) // 2).move_to_element_with_offset(view, ex, ey).release().perform()
+    page.idle()
+    x, y = min(first[0], last[0]), min(first[1], last[1])
+    return x, y, abs(last[0] - first[0]) + 1, abs(last[1] - first[1]) + 1
+
+
+def session(cases):
+    """Runs the cases (name, body(page)) on one page; a page that does not load fails them all."""
+    try:
+        page = browser.Page(PAGE)
+    except Exception as error:
+        for name, _ in cases:
+            run_case(name, lambda error=error: check(False, "the page did not load: %s: %s"
+                                                     % (type(error).__name__, error)))
+        return
+    with page:
+        for name, body in cases:
+            run_case(name, lambda body=body: body(page))
+
+
+# ---------------------------------------------------------------- the same bits as ovhost
+
+def group_same_bits():
+    def loaded(page):
+        check(page.driver.execute_script("return document.documentElement.dataset.state") == "ready",
+              "state %r after whenIdle" % page.driver.execute_script("return document.documentElement.dataset.state"))
+        check(page.message() == "", "#message: %r" % page.message())
+        same_pixels(page.pixels(), ovhost_pixels([]), "the test chart with the default look")
+
+    def demo(page):
+        page.load_look_text(demo_look())
+        check(page.look_text() == demo_look(), "the demo look exported as\n%s" % page.look_text())
+        same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the demo look on the test chart")
+
+    def exported_look_hash(page):
+        shown = page_digest(page.pixels())
+        by_file = ovhost_hash(look_options(page.look_text()))
+        typed = ovhost_hash(typed_options(demo_look()))
+        check(shown == by_file == typed, "the page's pixels: %r; --look of the page's .look: %r; the demo look "
+              "typed: %r" % (shown, by_file, typed))
+        check(by_file != ovhost_hash([]), "the exported look renders as the default look")
+
+    def exported_cube(page):
+        cube = page.cube_text()
+        ovhost_ok("lut", path("ovhost.cube"), "--quiet", *look_options(page.look_text()))
+        expected = open(path("ovhost.cube"), encoding="utf-8", newline="").read()
+        if cube != expected:
+            lines, wanted = cube.split("\n"), expected.split("\n")
+            at = next((i for i, (a, b) in enumerate(zip(lines, wanted)) if a != b), min(len(lines), len(wanted)))
+            check(False, "line %d: page %r, ovhost lut %r (%d and %d lines)"
+                  % (at + 1, lines[at:at + 1], wanted[at:at + 1], len(lines), len(wanted)))
+
+    def chosen_picture(page):
+        # Odd sizes, every code in every channel: a decoder that converts colours or
+        # premultiplies, or a renderer that pads rows, shows here.
+        for channels in (3, 4):
+            picture = path("chosen-%d.png" % channels)
+            media.write_png(picture, 257, 129, channels, 8, varied_rgb(257, 129, channels, 8))
+            page.element("picture-file").send_keys(picture)
+            page.idle()
+            check(page.message() == "", "#message: %r" % page.message())
+            expected = ovhost_pixels(look_options(demo_look()), picture)
+            what = "a PNG of %d channels chosen in #picture-file" % channels
+            if channels == 3:
+                same_pixels(page.pixels(), expected, what)
+                continue
+            # A canvas keeps its colours premultiplied: only the opaque pixels' colours read back
+            # exactly. Every alpha must be the picture's own.
+            width, height, data = page.pixels()
+            check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
+            check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
+            opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
+            wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
+            check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
+                  % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+        dropped = path("dropped.png")
+        media.write_png(dropped, 31, 47, 3, 8, varied_rgb(31, 47, 3, 8)[::-1])
+        page.drop_file("viewer", open(dropped, "rb").read(), "dropped.png", "image/png")
+        same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()), dropped), "a PNG dropped on #viewer")
+        page.element("chart-picture").click()
+        page.idle()
+        same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
+
+    def split(page):
+        # Away from the dividing line drawn at the middle: the picture as loaded on the left, the
+        # render on the right; switched off, the render alone again.
+        graded = ovhost_pixels(look_options(demo_look()))
+        source = png_pixels(chart())
+        page.element("split-view").click()
+        page.idle()
+        width, height, data = page.pixels()
+        left, right = width * 2 // 5, width * 3 // 5
+        for y in range(height):
+            row = y * width * 4
+            check(data[row:row + left * 4] == source[2][row:row + left * 4],
+                  "split view, row %d: the left part is not the picture as loaded" % y)
+            check(data[row + right * 4:row + width * 4] == graded[2][row + right * 4:row + width * 4],
+                  "split view, row %d: the right part is not ovhost's render" % y)
+        page.element("split-view").click()
+        page.idle()
+        same_pixels(page.pixels(), graded, "the split view switched off again")
+
+    session([
+        ("same bits: the page loads from file:// and shows the test chart as ovhost renders it", loaded),
+        ("same bits: the demo look, imported and exported unchanged, gives ovhost's pixels", demo),
+        ("same bits: the page's pixels, its exported .look in ovhost and the look typed there have one --hash",
+         exported_look_hash),
+        ("same bits: the exported .cube is ovhost lut's, byte for byte", exported_cube),
+        ("same bits: the split view shows the picture as loaded left, the render right; off, the render",
+         split),
+        ("same bits: chosen PNGs, opaque and with an alpha sentinel, and a dropped one give ovhost's pixels; "
+         "the chart button brings the chart back",
+         chosen_picture),
+    ])
+
+
+# ---------------------------------------------------------------- wheels, fields, pickers
+
+# Drags from a wheel's centre, as fractions of its size: each range its own direction.
+DRAGS = [("shadows", 0.3, 0.0), ("midtones", -0.2, -0.25), ("highlights", 0.05, 0.3)]
+
+# Values typed into fields, applied one after another: (field id, text, key that leaves it,
+# the ovhost --set value, or None where the value must change nothing).
+TYPED = [
+    ("midtones-saturation", "133.3", Keys.ENTER, "133.3"),
+    ("shadows-hue-angle", "-17.25", Keys.TAB, "-17.25"),
+    ("highlights-balance-gain", "37.5", Keys.ENTER, "37.5"),
+    ("highlights-balance-angle", "406.5", Keys.ENTER, "406.5"),
+    ("midtones-balance-magnitude", "12.5", Keys.TAB, "12.5"),
+    # Beyond the largest float: infinity must not reach the settings.
+    ("shadows-saturation", "1e999", Keys.ENTER, None),
+    ("midtones-hue-angle", "-1e999", Keys.ENTER, None),
+]
+
+
+def group_controls():
+    def drags(page):
+        for key, fx, fy in DRAGS:
+            reset_look(page)
+            wheel = page.in_view(key + "-wheel")
+            size = wheel.size
+            dx, dy = round(fx * size["width"]), round(fy * size["height"])
+            shot = media.read_png_bytes(wheel.screenshot_as_png, "the %s wheel" % key)
+            sw, _, sc, _, samples = shot
+            at = ((size["height"] // 2 + dy) * sw + size["width"] // 2 + dx) * sc
+            drawn = samples[at:at + 3]
+            actions = ActionChains(page.driver).move_to_element(wheel).click_and_hold()
+            for step in range(4):
+                actions.move_by_offset(dx // 4 if step < 3 else dx - 3 * (dx // 4),
+                                       dy // 4 if step < 3 else dy - 3 * (dy // 4))
+            actions.release().perform()
+            page.idle()
+            look = page.look_text()
+            names = sorted(line.split("=")[0].strip() for line in look.splitlines() if line and line[0] != "#")
+            expected = sorted(PREFIX[key] + " Balance " + part for part in ("Angle", "Magnitude"))
+            check(names == expected, "%s wheel dragged: the look sets %r\n%s" % (key, names, look))
+            same_pixels(page.pixels(), ovhost_pixels(look_options(look)), "after the %s wheel's drag" % key)
+            push = neutral_push(page.pixels())
+            toward = [c - sum(drawn) / 3 for c in drawn]
+            check(sum(p * t for p, t in zip(push, toward)) > 0,
+                  "%s wheel dragged to a point drawn %r: greys moved by %r" % (key, tuple(drawn), push))
+
+    def typing(page):
+        reset_look(page)
+        options = []
+        for id_, text, leave_by, value in TYPED:
+            before = page.look_text()
+            type_into(page, id_, text, leave_by)
+            if value is None:
+                check(page.look_text() == before, "%s typed into #%s changed the look to\n%s"
+                      % (text, id_, page.look_text()))
+                continue
+            key, suffix = id_.split("-", 1)
+            options += ["--set", "%s %s=%s" % (PREFIX[key], FIELDS[suffix], value)]
+            check(page.look_text() == ovhost_look(options),
+                  "%s typed into #%s: page\n%s\novhost\n%s" % (text, id_, page.look_text(), ovhost_look(options)))
+        same_pixels(page.pixels(), ovhost_pixels(options), "after the typed values")
+
+    def picks(page):
+        patches = uniform_patches(len(RANGES))
+        for (key, _, which), (x, y) in zip(RANGES, patches):
+            reset_look(page)
+            page.element(key + "-pick").click()
+            x, y = click_picture(page, x, y)
+            picked = ["--pick", "%s@%d,%d,1,1" % (which, x, y)]
+            check(page.look_text() == ovhost_look(picked), "#%s-pick at (%d, %d): page\n%s\novhost\n%s"
+                  % (key, x, y, page.look_text(), ovhost_look(picked)))
+            same_pixels(page.pixels(), ovhost_pixels(picked), "after #%s-pick at (%d, %d)" % (key, x, y))
+            page.element(key + "-reset").click()
+            page.idle()
+            reset = picked + ["--reset", key]
+            check(page.look_text() == ovhost_look(reset), "#%s-reset after the pick: page\n%s\novhost\n%s"
+                  % (key, page.look_text(), ovhost_look(reset)))
+
+    def rectangle(page):
+        # Up and left, across chart patches of several colours where one pixel more or less on
+        # any side changes the pick: the mean of exactly the rectangle dragged, corners included.
+        reset_look(page)
+        page.element("midtones-pick").click()
+        area = drag_on_picture(page, (290, 127), (230, 105))
+        picked = ["--pick", "grey@%d,%d,%d,%d" % area]
+        check(page.look_text() == ovhost_look(picked), "#midtones-pick dragged over %r: page\n%s\novhost\n%s"
+              % (area, page.look_text(), ovhost_look(picked)))
+
+    def disarmed(page):
+        page.load_look_text(demo_look())
+        x, y = uniform_patches(1)[0]
+        page.element("midtones-pick").click()
+        ActionChains(page.driver).send_keys(Keys.ESCAPE).perform()
+        click_picture(page, x, y)
+        check(page.look_text() == demo_look(), "a click after Escape picked:\n%s" % page.look_text())
+
+    def keyboard(page):
+        reset_look(page)
+        page.in_view("highlights-wheel").send_keys(Keys.ARROW_RIGHT, Keys.ARROW_UP)
+        page.idle()
+        look = page.look_text()
+        names = sorted(line.split("=")[0].strip() for line in look.splitlines() if line and line[0] != "#")
+        check(names == ["Highlights Balance Angle", "Highlights Balance Magnitude"],
+              "arrow keys on the highlights wheel: the look sets %r\n%s" % (names, look))
+        same_pixels(page.pixels(), ovhost_pixels(look_options(look)), "after the arrow keys")
+        unlabelled = page.driver.execute_script(
+            "return Array.from(document.querySelectorAll('input, select, textarea, button, [role=slider]'))"
+            ".filter((e) => e.tagName === 'BUTTON' ? !e.textContent.trim() && !e.getAttribute('aria-label')"
+            " : e.getAttribute('role') === 'slider' ? !e.getAttribute('aria-label') && !e.getAttribute('aria-labelledby')"
+            " : !(e.id && document.querySelector('label[for=\"' + e.id + '\"]')))"
+            ".map((e) => e.id || e.outerHTML.slice(0, 80));")
+        check(unlabelled == [], "controls without a label: %r" % unlabelled)
+
+    def zoomed(page):
+        # 200 % zoom on a laptop screen 1366 pixels wide leaves 683 CSS pixels: the layout must
+        # reflow into them, every control within the width, nothing to scroll sideways to.
+        chrome = page.driver.execute_script("return window.outerWidth - window.innerWidth;")
+        page.driver.set_window_size(683 + chrome, 900)
+        outside = page.driver.execute_script(
+            "const width = document.documentElement.clientWidth;"
+            " return Array.from(document.querySelectorAll('input, button, canvas, [role=slider]'))"
+            ".filter((e) => { const r = e.getBoundingClientRect();"
+            " return r.width > 0 && (r.left < 0 || r.right > width + 0.5); }).map((e) => e.id || e.tagName)"
+            ".concat(document.documentElement.scrollWidth > width ? ['the page scrolls sideways'] : []);")
+        check(outside == [], "at 683 CSS pixels wide, beyond the width: %r" % outside)
+
+    session([
+        ("controls: dragging each wheel's puck sets its range's balance toward the colour under the pointer",
+         drags),
+        ("controls: arrow keys on a focused wheel move its balance; every control is labelled", keyboard),
+        ("controls: values typed into fields (Enter or Tab) are ovhost's --set; infinities change nothing",
+         typing),
+        ("controls: each range's picker clicked on a chart patch is ovhost's --pick of that pixel; reset undoes it",
+         picks),
+        ("controls: a rectangle dragged with a picker armed picks its mean colour as ovhost's --pick X,Y,W,H",
+         rectangle),
+        ("controls: Escape disarms a picker", disarmed),
+        ("controls: at 200 % zoom on a laptop screen every control fits the width", zoomed),
+    ])
+
+
+# ---------------------------------------------------------------- previews
+
+def group_previews():
+    def toggles(page):
+        page.load_look_text(demo_look())
+        # Each preview switched on in turn, then the last one off again: none is left on.
+        steps = [(id_, id_) for id_, _ in PREVIEWS] + [(PREVIEWS[-1][0], None)]
+        for clicked, on in steps:
+            page.element(clicked).click()
+            page.idle()
+            states = {id_: page.checked(id_) for id_, _ in PREVIEWS}
+            check(states == {id_: id_ == on for id_, _ in PREVIEWS}, "#%s clicked: %r" % (clicked, states))
+            preview = ["--preview", dict(PREVIEWS)[on]] if on else []
+            same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()) + preview),
+                        "#%s clicked (%s)" % (clicked, "on" if on else "off"))
+        check(page.look_text() == demo_look(), "the previews changed the look:\n%s" % page.look_text())
+
+    session([("previews: each preview on turns the others off and shows ovhost's preview; off shows the look",
+              toggles)])
+
+
+# ---------------------------------------------------------------- bad input
+
+# Looks with a bad line, each after a good line that must not apply either: (file text, part of
+# the message that must show).
+BAD_LOOKS = [
+    (b"Midtones Saturation = 120\nMidtones Saturaton = 120 %\n", "unknown parameter 'Midtones Saturaton'"),
+    (b"Midtones Saturation = 120\nShadows Saturation = nan\n", "'nan' is not a number"),
+    (b"Midtones Saturation = 120\nHighlights Hue Angle = -inf deg\n", "'-inf deg' is not a number of degrees"),
+]
+
+
+def group_bad_input():
+    def unchanged(page, before, what):
+        check(page.look_text() == before[0], "%s changed the look to\n%s" % (what, page.look_text()))
+        check(page.pixels() == before[1], "%s changed the picture" % what)
+
+    def refused(page, input_id, name, data, message_part):
+        page.load_look_text(demo_look())
+        # The same file name chosen twice is not a change of the input: start from none.
+        page.driver.execute_script("document.getElementById(arguments[0]).value = '';", input_id)
+        before = (page.look_text(), page.pixels())
+        with open(path(name), "wb") as f:
+            f.write(data)
+        page.element(input_id).send_keys(path(name))
+        page.idle()
+        message = page.message()
+        check(message_part in message, "#message %r lacks %r" % (message, message_part))
+        unchanged(page, before, name)
+
+    def not_a_picture(page):
+        refused(page, "picture-file", "notes.png", b"these are notes, not a picture\n", "notes.png")
+
+    def bad_look_lines(page):
+        for text, message_part in BAD_LOOKS:
+            refused(page, "import-look", "bad.look", text, message_part)
+
+    def cleared(page):
+        page.element("import-look").send_keys(write_text("good.look", demo_look()))
+        page.idle()
+        check(page.message() == "", "#message after a good look: %r" % page.message())
+
+    session([
+        ("bad input: a file that is not a picture is named in #message and changes nothing", not_a_picture),
+        ("bad input: a .look with a bad line shows the line's fault and changes nothing", bad_look_lines),
+        ("bad input: a good file afterwards clears #message", cleared),
+    ])
+
+
+GROUPS = {
+    "same_bits": group_same_bits,
+    "controls": group_controls,
+    "previews": group_previews,
+    "bad_input": group_bad_input,
+}
+
+
+def main():
+    global PAGE
+    parser = argparse.ArgumentParser()
+    parser.add_argument("group", choices=sorted(GROUPS))
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--ovhost", required=True)
+    parser.add_argument("--work", required=True)
+    options = parser.parse_args()
+    PAGE = os.path.abspath(options.page)
+    e2e.OVHOST = os.path.abspath(options.ovhost)
+    for name, built_by in ((PAGE, "make designer"), (e2e.OVHOST, "the linux32 preset")):
+        if not os.path.isfile(name):
+            print("designer_test.py: no %s: build it with %s first" % (name, built_by))
+            return 1
+    # A folder of this run's own, kept when a case failed.
+    os.makedirs(options.work, exist_ok=True)
+    e2e.WORK = tempfile.mkdtemp(prefix=options.group + "-", dir=os.path.abspath(options.work))
+    GROUPS[options.group]()
+    print("%d passed, %d failed" % (e2e.RESULTS["passed"], e2e.RESULTS["failed"]))
+    if e2e.RESULTS["failed"]:
+        print("files of the failed run: " + e2e.WORK)
+        return 1
+    shutil.rmtree(e2e.WORK, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
