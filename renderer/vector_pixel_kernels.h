@@ -79,6 +79,25 @@ inline typename V::F levelsOf(const LevelsLanes<V>& l, typename V::F y) {
     return x * l.widthOut + l.blackOut;
 }
 
+// How the four ranges' levels of a frame relate (KernelVariant::sharedLevels and
+// identityLevels): one transfer per range, one for all, or the identity for all.
+enum class LevelsForm { PerRange, Shared, Identity };
+
+// The mixed luma of a correction whose four ranges have identity levels and whose ramp
+// positions are bounded (KernelVariant::identityLevels). The transfer x * 1 + +0 of
+// (y - +0) * 1 clipped at 0 is the clipped luma plus +0: -0 becomes +0 and a signalling NaN
+// is quieted. The blend of that value l with itself is l on every ramp, where
+// (l - l) * t + l or l + (l - l) * t with t in 0..1 is l for finite l, and so is the mix
+// l + (l - l) * 0.5; for +infinity each l - l is the default NaN, which every later step
+// carries, and a NaN carries its own payload through all of them. l + (l - l) gives the
+// same in every case, taken straight from the clipped luma, whose own l - l is +0 for -0
+// and quiets a signalling NaN as the + 0 did.
+template <class V>
+inline typename V::F identityLevelsMixed(typename V::F luma) {
+    const typename V::F clipped = zeroWhere(luma < 0.0f, luma);
+    return clipped + (clipped - clipped);
+}
+
 template <class V>
 struct BreakpointLanes {
     typename V::F shadowsThreshold;
@@ -384,21 +403,25 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
 // is that range's value. Each output channel is finished, master and range together, before
 // the next one starts, so that in 32-bit code the eight vector registers hold the block's
 // channels and the one channel in work, and nothing else waits on the stack.
-template <class V, int kRange, bool kByReciprocal, bool kSharedLevels>
+template <class V, int kRange, bool kByReciprocal, LevelsForm kLevels>
 inline void correctUniformBlock(const LevelsLanes<V>* levels, const FrameChromaLanes<V>& chroma, typename V::F v,
                                 typename V::F u, typename V::F luma, typename V::F alpha, float* dst) {
     using F = typename V::F;
-    const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-    const F lumaOut =
-        mixWithMaster(lumaMaster, kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    F lumaOut;
+    if constexpr (kLevels == LevelsForm::Identity) {
+        lumaOut = identityLevelsMixed<V>(luma);
+    } else {
+        const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+        lumaOut = mixWithMaster(lumaMaster, kLevels == LevelsForm::Shared
+                                                ? lumaMaster
+                                                : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    }
     const F vOut = mixWithMaster(correctedV(v, u, chroma.master), correctedV(v, u, chroma[kRange]));
     const F uOut = mixWithMaster(correctedU(v, u, chroma.master), correctedU(v, u, chroma[kRange]));
     V::storePixelsInLaneOrder(dst, vOut, uOut, lumaOut, alpha);
 }
 
-// kSharedLevels: the four ranges' prepared levels are identical, so one levels transfer
-// serves all four.
-template <class V, bool kDither, bool kByReciprocal, bool kSharedLevels>
+template <class V, bool kDither, bool kByReciprocal, LevelsForm kLevels>
 void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
                    std::uint32_t* counts) {
     using F = typename V::F;
@@ -436,24 +459,24 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // comparisons when the breakpoints are in order, one of shadows no more than its own.
         const typename V::M between = betweenLimits<V>(b, y);
         if (b.ordered && all(between)) {
-            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+            correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                            dst + 4 * i);
             continue;
         }
         const typename V::M shadows = shadowLanes<V>(b, y);
         if (all(shadows)) {
-            correctUniformBlock<V, Shadows, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+            correctUniformBlock<V, Shadows, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                           dst + 4 * i);
             continue;
         }
         const RangeLanes<V> ranges = rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), between);
         if (all(ranges.highlights)) {
-            correctUniformBlock<V, Highlights, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+            correctUniformBlock<V, Highlights, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                              dst + 4 * i);
             continue;
         }
         if (all(ranges.midtones)) {
-            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
+            correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                            dst + 4 * i);
             continue;
         }
@@ -464,7 +487,9 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // luma is noisy, and branches on the ranges that its lanes take would be mispredicted
         // there; in a smooth picture such blocks are few.
         F lumaOut;
-        if constexpr (kSharedLevels) {
+        if constexpr (kLevels == LevelsForm::Identity) {
+            lumaOut = identityLevelsMixed<V>(luma);
+        } else if constexpr (kLevels == LevelsForm::Shared) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
             lumaOut = mixWithMaster(l, blend<V>(choice, l, l, l));
         } else {
@@ -488,12 +513,21 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
                                                                                      count - n, counts);
 }
 
-template <class V, bool kByReciprocal>
-RowKernel correctionKernel(bool dither, bool sharedLevels) {
-    if (dither) {
-        return sharedLevels ? &correctionRow<V, true, kByReciprocal, true> : &correctionRow<V, true, kByReciprocal, false>;
+template <class V, bool kDither, bool kByReciprocal>
+RowKernel correctionKernelOf(const KernelVariant& variant) {
+    if (variant.identityLevels) {
+        return &correctionRow<V, kDither, kByReciprocal, LevelsForm::Identity>;
     }
-    return sharedLevels ? &correctionRow<V, false, kByReciprocal, true> : &correctionRow<V, false, kByReciprocal, false>;
+    if (variant.sharedLevels) {
+        return &correctionRow<V, kDither, kByReciprocal, LevelsForm::Shared>;
+    }
+    return &correctionRow<V, kDither, kByReciprocal, LevelsForm::PerRange>;
+}
+
+template <class V, bool kByReciprocal>
+RowKernel correctionKernel(bool dither, const KernelVariant& variant) {
+    return dither ? correctionKernelOf<V, true, kByReciprocal>(variant)
+                  : correctionKernelOf<V, false, kByReciprocal>(variant);
 }
 
 template <class V, bool kByReciprocal>
@@ -508,11 +542,11 @@ RowKernel vectorRowKernelOf(PixelMode mode, const KernelVariant& variant) {
         case PixelMode::ImpactShadows:
             return &impactPreviewRow<V, PixelMode::ImpactShadows, kByReciprocal>;
         case PixelMode::DitheredCorrection:
-            return correctionKernel<V, kByReciprocal>(true, variant.sharedLevels);
+            return correctionKernel<V, kByReciprocal>(true, variant);
         case PixelMode::Correction:
             break;
     }
-    return correctionKernel<V, kByReciprocal>(false, variant.sharedLevels);
+    return correctionKernel<V, kByReciprocal>(false, variant);
 }
 
 template <class V>
