@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "pixels/row_blocks.h"
 #include "renderer/pixel_processor.h"
@@ -106,26 +107,47 @@ struct BreakpointLanes {
     typename V::F highlightsThreshold;
     typename V::F shadowsWidth;     // shadowsUpperLimit - shadowsThreshold
     typename V::F highlightsWidth;  // highlightsThreshold - highlightsLowerLimit
+    // A luma strictly between these two fails tests 1 to 4 of tonalBlend and passes test 5,
+    // whatever the edges: above both shadows breakpoints and below both highlights ones.
+    // They are the two limits themselves when the breakpoints are in order, and an empty
+    // interval when one is NaN.
+    typename V::F midtonesOnlyAbove;
+    typename V::F midtonesOnlyBelow;
     bool shadowsHardEdge;
     bool highlightsHardEdge;
-    // shadowsThreshold <= shadowsUpperLimit and highlightsLowerLimit <= highlightsThreshold
-    // (no NaN): a luma strictly between the two limits then fails tests 1 to 4 of tonalBlend
-    // and passes test 5, so those two comparisons alone find a block of midtones.
-    bool ordered;
 };
+
+// The bounds of BreakpointLanes::midtonesOnlyAbove and midtonesOnlyBelow.
+struct MidtonesOnlyInterval {
+    float above;
+    float below;
+};
+
+inline MidtonesOnlyInterval midtonesOnlyInterval(const TonalBreakpoints& b) {
+    const bool anyNaN = b.shadowsThreshold != b.shadowsThreshold || b.shadowsUpperLimit != b.shadowsUpperLimit ||
+                        b.highlightsLowerLimit != b.highlightsLowerLimit ||
+                        b.highlightsThreshold != b.highlightsThreshold;
+    if (anyNaN) {
+        return MidtonesOnlyInterval{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    }
+    return MidtonesOnlyInterval{b.shadowsThreshold > b.shadowsUpperLimit ? b.shadowsThreshold : b.shadowsUpperLimit,
+                                b.highlightsThreshold < b.highlightsLowerLimit ? b.highlightsThreshold
+                                                                                : b.highlightsLowerLimit};
+}
 
 template <class V>
 inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
+    const MidtonesOnlyInterval midtones = midtonesOnlyInterval(b);
     return BreakpointLanes<V>{b.shadowsThreshold,
                               b.shadowsUpperLimit,
                               b.highlightsLowerLimit,
                               b.highlightsThreshold,
                               b.shadowsUpperLimit - b.shadowsThreshold,
                               b.highlightsThreshold - b.highlightsLowerLimit,
+                              midtones.above,
+                              midtones.below,
                               b.shadowsHardEdge,
-                              b.highlightsHardEdge,
-                              b.shadowsThreshold <= b.shadowsUpperLimit &&
-                                  b.highlightsLowerLimit <= b.highlightsThreshold};
+                              b.highlightsHardEdge};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -456,28 +478,28 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // Most blocks of a picture lie in one range: there the blend is that range's value
         // and nothing else needs to be computed.
         // The masks are made as far as the block needs them: a block of midtones takes two
-        // comparisons when the breakpoints are in order, one of shadows no more than its own.
-        const typename V::M between = betweenLimits<V>(b, y);
-        if (b.ordered && all(between)) {
+        // comparisons and no test of the breakpoints' order, one of shadows no more than its own.
+        if (all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
-                                                                           dst + 4 * i);
+                                                                     dst + 4 * i);
             continue;
         }
         const typename V::M shadows = shadowLanes<V>(b, y);
         if (all(shadows)) {
             correctUniformBlock<V, Shadows, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
-                                                                          dst + 4 * i);
+                                                                    dst + 4 * i);
             continue;
         }
-        const RangeLanes<V> ranges = rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), between);
+        const RangeLanes<V> ranges =
+            rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), betweenLimits<V>(b, y));
         if (all(ranges.highlights)) {
             correctUniformBlock<V, Highlights, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
-                                                                             dst + 4 * i);
+                                                                       dst + 4 * i);
             continue;
         }
         if (all(ranges.midtones)) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
-                                                                           dst + 4 * i);
+                                                                     dst + 4 * i);
             continue;
         }
 

@@ -64,6 +64,9 @@ const SettingsCase kSettingsCases[] = {
      1.0f, 0.5f, true, 0.35f, 0.6f},
     {"crossed thresholds, hard highlights", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.7f, 0.1f, 0.3f, 0.0f,
      1.0f, 0.5f, true, 0.8f, 0.2f},
+    // Lumas between the limits that tests 1 and 3 give to the shadows and the highlights.
+    {"thresholds inside the limits", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.5f, 0.1f, 0.6f, 0.1f, 1.0f,
+     0.5f, true, 0.3f, 0.7f},
 };
 
 CorrectionSettings settingsOf(const SettingsCase& c) {
