@@ -48,7 +48,7 @@ struct Avx2 {
     // mask ? a : b; comparison masks have every bit of a lane equal, so the sign bit decides.
     // Written as the instruction itself: GCC rewrites the intrinsic as a select on
     // "mask < 0" and, for a mask that it has kept in memory or passed through a struct,
-    // makes that comparison again (vpcmpgtd) before each blend.
+    // makes that comparison again (vpcmpgtd) before the blends that use it.
     static F select(F mask, F a, F b) {
         F r;
         asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(b), "xm"(a), "x"(mask));
