@@ -113,9 +113,28 @@ struct BreakpointLanes {
     // interval when one is NaN.
     typename V::F midtonesOnlyAbove;
     typename V::F midtonesOnlyBelow;
-    bool shadowsHardEdge;
-    bool highlightsHardEdge;
+    // Tests 1 and 2 of tonalBlend hold together exactly where y <= shadowsUpTo, tests 3
+    // and 4 where y >= highlightsFrom: y <= a or y <= b is y <= the larger of the two that
+    // are not NaN, and a comparison with NaN never holds.
+    typename V::F shadowsUpTo;
+    typename V::F highlightsFrom;
 };
+
+// The larger and the smaller of two breakpoints, leaving out a NaN, which no comparison
+// passes; NaN when both are.
+inline float largerBreakpoint(float a, float b) {
+    if (a != a) {
+        return b;
+    }
+    return b > a ? b : a;
+}
+
+inline float smallerBreakpoint(float a, float b) {
+    if (a != a) {
+        return b;
+    }
+    return b < a ? b : a;
+}
 
 // The bounds of BreakpointLanes::midtonesOnlyAbove and midtonesOnlyBelow.
 struct MidtonesOnlyInterval {
@@ -146,8 +165,10 @@ inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
                               b.highlightsThreshold - b.highlightsLowerLimit,
                               midtones.above,
                               midtones.below,
-                              b.shadowsHardEdge,
-                              b.highlightsHardEdge};
+                              b.shadowsHardEdge ? largerBreakpoint(b.shadowsThreshold, b.shadowsUpperLimit)
+                                                : b.shadowsThreshold,
+                              b.highlightsHardEdge ? smallerBreakpoint(b.highlightsThreshold, b.highlightsLowerLimit)
+                                                   : b.highlightsThreshold};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -184,21 +205,13 @@ inline typename V::M betweenLimits(const BreakpointLanes<V>& b, typename V::F y)
 
 template <class V>
 inline typename V::M shadowLanes(const BreakpointLanes<V>& b, typename V::F y) {
-    typename V::M shadows = y <= b.shadowsThreshold;
-    if (b.shadowsHardEdge) {
-        shadows = shadows | (y <= b.shadowsUpperLimit);
-    }
-    return shadows;
+    return y <= b.shadowsUpTo;
 }
 
 // Tests 3 and 4, where tests 1 and 2 (`shadows`) fail.
 template <class V>
 inline typename V::M highlightLanes(const BreakpointLanes<V>& b, typename V::F y, typename V::M shadows) {
-    typename V::M highlights = y >= b.highlightsThreshold;
-    if (b.highlightsHardEdge) {
-        highlights = highlights | (y >= b.highlightsLowerLimit);
-    }
-    return ~shadows & highlights;
+    return ~shadows & (y >= b.highlightsFrom);
 }
 
 template <class V>

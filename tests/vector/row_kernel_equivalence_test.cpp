@@ -64,6 +64,13 @@ const SettingsCase kSettingsCases[] = {
      1.0f, 0.5f, true, 0.35f, 0.6f},
     {"crossed thresholds, hard highlights", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.7f, 0.1f, 0.3f, 0.0f,
      1.0f, 0.5f, true, 0.8f, 0.2f},
+    // A NaN threshold and a NaN limit: on each hard edge only the other breakpoint decides.
+    {"hard edges, NaN shadows threshold and highlights limit", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity},
+     std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.8f, 0.0f, 1.0f, 0.5f, true, 0.3f,
+     std::numeric_limits<float>::quiet_NaN()},
+    {"hard edges, NaN shadows limit and highlights threshold", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity},
+     0.3f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f, 0.5f, true,
+     std::numeric_limits<float>::quiet_NaN(), 0.8f},
     // Lumas between the limits that tests 1 and 3 give to the shadows and the highlights.
     {"thresholds inside the limits", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.5f, 0.1f, 0.6f, 0.1f, 1.0f,
      0.5f, true, 0.3f, 0.7f},
