@@ -46,7 +46,14 @@ struct Avx2 {
     static F bitOr(F a, F b) { return _mm256_or_ps(a, b); }
     static F andNot(F a, F b) { return _mm256_andnot_ps(a, b); }  // ~a & b
     // mask ? a : b; comparison masks have every bit of a lane equal, so the sign bit decides.
-    static F select(F mask, F a, F b) { return _mm256_blendv_ps(b, a, mask); }
+    // Written as the instruction itself: GCC rewrites the intrinsic as a select on
+    // "mask < 0" and, for a mask that it has kept in memory or passed through a struct,
+    // makes that comparison again (vpcmpgtd) before the blends that use it.
+    static F select(F mask, F a, F b) {
+        F r;
+        asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(b), "xm"(a), "x"(mask));
+        return r;
+    }
     // Asks for the cache line at p ahead of its use; never faults.
     static void prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
     static bool any(F mask) { return _mm256_movemask_ps(mask) != 0; }

@@ -20,6 +20,12 @@ struct KernelVariant {
     bool exactReciprocals;
     // The four ranges' prepared levels are the same, so one levels transfer serves all.
     bool sharedLevels;
+    // Shared levels that are the identity (blacks +0, widths 1, no power), as the render
+    // command sets them, and ramps whose positions stay finite. The mixed luma is then the
+    // luma with negatives and -0 raised to +0, except that +infinity becomes the default
+    // NaN: every blend of a value with itself on a ramp whose position lies in 0..1 gives
+    // the value back.
+    bool identityLevels;
     // The master has no hue rotation and every other range has one, as prepareFrame sets
     // them. The vector correction kernels know this when they are compiled, so that no block
     // tests it; a frame otherwise made takes the scalar correction.

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "pixels/row_blocks.h"
 #include "renderer/pixel_processor.h"
@@ -79,6 +80,25 @@ inline typename V::F levelsOf(const LevelsLanes<V>& l, typename V::F y) {
     return x * l.widthOut + l.blackOut;
 }
 
+// How the four ranges' levels of a frame relate (KernelVariant::sharedLevels and
+// identityLevels): one transfer per range, one for all, or the identity for all.
+enum class LevelsForm { PerRange, Shared, Identity };
+
+// The mixed luma of a correction whose four ranges have identity levels and whose ramp
+// positions are bounded (KernelVariant::identityLevels). The transfer x * 1 + +0 of
+// (y - +0) * 1 clipped at 0 is the clipped luma plus +0: -0 becomes +0 and a signalling NaN
+// is quieted. The blend of that value l with itself is l on every ramp, where
+// (l - l) * t + l or l + (l - l) * t with t in 0..1 is l for finite l, and so is the mix
+// l + (l - l) * 0.5; for +infinity each l - l is the default NaN, which every later step
+// carries, and a NaN carries its own payload through all of them. l + (l - l) gives the
+// same in every case, taken straight from the clipped luma, whose own l - l is +0 for -0
+// and quiets a signalling NaN as the + 0 did.
+template <class V>
+inline typename V::F identityLevelsMixed(typename V::F luma) {
+    const typename V::F clipped = zeroWhere(luma < 0.0f, luma);
+    return clipped + (clipped - clipped);
+}
+
 template <class V>
 struct BreakpointLanes {
     typename V::F shadowsThreshold;
@@ -87,26 +107,68 @@ struct BreakpointLanes {
     typename V::F highlightsThreshold;
     typename V::F shadowsWidth;     // shadowsUpperLimit - shadowsThreshold
     typename V::F highlightsWidth;  // highlightsThreshold - highlightsLowerLimit
-    bool shadowsHardEdge;
-    bool highlightsHardEdge;
-    // shadowsThreshold <= shadowsUpperLimit and highlightsLowerLimit <= highlightsThreshold
-    // (no NaN): a luma strictly between the two limits then fails tests 1 to 4 of tonalBlend
-    // and passes test 5, so those two comparisons alone find a block of midtones.
-    bool ordered;
+    // A luma strictly between these two fails tests 1 to 4 of tonalBlend and passes test 5,
+    // whatever the edges: above both shadows breakpoints and below both highlights ones.
+    // They are the two limits themselves when the breakpoints are in order, and an empty
+    // interval when one is NaN.
+    typename V::F midtonesOnlyAbove;
+    typename V::F midtonesOnlyBelow;
+    // Tests 1 and 2 of tonalBlend hold together exactly where y <= shadowsUpTo, tests 3
+    // and 4 where y >= highlightsFrom: y <= a or y <= b is y <= the larger of the two that
+    // are not NaN, and a comparison with NaN never holds.
+    typename V::F shadowsUpTo;
+    typename V::F highlightsFrom;
 };
+
+// The larger and the smaller of two breakpoints, leaving out a NaN, which no comparison
+// passes; NaN when both are.
+inline float largerBreakpoint(float a, float b) {
+    if (a != a) {
+        return b;
+    }
+    return b > a ? b : a;
+}
+
+inline float smallerBreakpoint(float a, float b) {
+    if (a != a) {
+        return b;
+    }
+    return b < a ? b : a;
+}
+
+// The bounds of BreakpointLanes::midtonesOnlyAbove and midtonesOnlyBelow.
+struct MidtonesOnlyInterval {
+    float above;
+    float below;
+};
+
+inline MidtonesOnlyInterval midtonesOnlyInterval(const TonalBreakpoints& b) {
+    const bool anyNaN = b.shadowsThreshold != b.shadowsThreshold || b.shadowsUpperLimit != b.shadowsUpperLimit ||
+                        b.highlightsLowerLimit != b.highlightsLowerLimit ||
+                        b.highlightsThreshold != b.highlightsThreshold;
+    if (anyNaN) {
+        return MidtonesOnlyInterval{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    }
+    return MidtonesOnlyInterval{b.shadowsThreshold > b.shadowsUpperLimit ? b.shadowsThreshold : b.shadowsUpperLimit,
+                                b.highlightsThreshold < b.highlightsLowerLimit ? b.highlightsThreshold
+                                                                                : b.highlightsLowerLimit};
+}
 
 template <class V>
 inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
+    const MidtonesOnlyInterval midtones = midtonesOnlyInterval(b);
     return BreakpointLanes<V>{b.shadowsThreshold,
                               b.shadowsUpperLimit,
                               b.highlightsLowerLimit,
                               b.highlightsThreshold,
                               b.shadowsUpperLimit - b.shadowsThreshold,
                               b.highlightsThreshold - b.highlightsLowerLimit,
-                              b.shadowsHardEdge,
-                              b.highlightsHardEdge,
-                              b.shadowsThreshold <= b.shadowsUpperLimit &&
-                                  b.highlightsLowerLimit <= b.highlightsThreshold};
+                              midtones.above,
+                              midtones.below,
+                              b.shadowsHardEdge ? largerBreakpoint(b.shadowsThreshold, b.shadowsUpperLimit)
+                                                : b.shadowsThreshold,
+                              b.highlightsHardEdge ? smallerBreakpoint(b.highlightsThreshold, b.highlightsLowerLimit)
+                                                   : b.highlightsThreshold};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -143,21 +205,13 @@ inline typename V::M betweenLimits(const BreakpointLanes<V>& b, typename V::F y)
 
 template <class V>
 inline typename V::M shadowLanes(const BreakpointLanes<V>& b, typename V::F y) {
-    typename V::M shadows = y <= b.shadowsThreshold;
-    if (b.shadowsHardEdge) {
-        shadows = shadows | (y <= b.shadowsUpperLimit);
-    }
-    return shadows;
+    return y <= b.shadowsUpTo;
 }
 
 // Tests 3 and 4, where tests 1 and 2 (`shadows`) fail.
 template <class V>
 inline typename V::M highlightLanes(const BreakpointLanes<V>& b, typename V::F y, typename V::M shadows) {
-    typename V::M highlights = y >= b.highlightsThreshold;
-    if (b.highlightsHardEdge) {
-        highlights = highlights | (y >= b.highlightsLowerLimit);
-    }
-    return ~shadows & highlights;
+    return ~shadows & (y >= b.highlightsFrom);
 }
 
 template <class V>
@@ -384,21 +438,25 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
 // is that range's value. Each output channel is finished, master and range together, before
 // the next one starts, so that in 32-bit code the eight vector registers hold the block's
 // channels and the one channel in work, and nothing else waits on the stack.
-template <class V, int kRange, bool kByReciprocal, bool kSharedLevels>
+template <class V, int kRange, bool kByReciprocal, LevelsForm kLevels>
 inline void correctUniformBlock(const LevelsLanes<V>* levels, const FrameChromaLanes<V>& chroma, typename V::F v,
                                 typename V::F u, typename V::F luma, typename V::F alpha, float* dst) {
     using F = typename V::F;
-    const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
-    const F lumaOut =
-        mixWithMaster(lumaMaster, kSharedLevels ? lumaMaster : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    F lumaOut;
+    if constexpr (kLevels == LevelsForm::Identity) {
+        lumaOut = identityLevelsMixed<V>(luma);
+    } else {
+        const F lumaMaster = levelsOf<V, kByReciprocal>(levels[Master], luma);
+        lumaOut = mixWithMaster(lumaMaster, kLevels == LevelsForm::Shared
+                                                ? lumaMaster
+                                                : levelsOf<V, kByReciprocal>(levels[kRange], luma));
+    }
     const F vOut = mixWithMaster(correctedV(v, u, chroma.master), correctedV(v, u, chroma[kRange]));
     const F uOut = mixWithMaster(correctedU(v, u, chroma.master), correctedU(v, u, chroma[kRange]));
     V::storePixelsInLaneOrder(dst, vOut, uOut, lumaOut, alpha);
 }
 
-// kSharedLevels: the four ranges' prepared levels are identical, so one levels transfer
-// serves all four.
-template <class V, bool kDither, bool kByReciprocal, bool kSharedLevels>
+template <class V, bool kDither, bool kByReciprocal, LevelsForm kLevels>
 void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
                    std::uint32_t* counts) {
     using F = typename V::F;
@@ -433,28 +491,28 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // Most blocks of a picture lie in one range: there the blend is that range's value
         // and nothing else needs to be computed.
         // The masks are made as far as the block needs them: a block of midtones takes two
-        // comparisons when the breakpoints are in order, one of shadows no more than its own.
-        const typename V::M between = betweenLimits<V>(b, y);
-        if (b.ordered && all(between)) {
-            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
-                                                                           dst + 4 * i);
+        // comparisons and no test of the breakpoints' order, one of shadows no more than its own.
+        if (all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
+            correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
+                                                                     dst + 4 * i);
             continue;
         }
         const typename V::M shadows = shadowLanes<V>(b, y);
         if (all(shadows)) {
-            correctUniformBlock<V, Shadows, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
-                                                                          dst + 4 * i);
+            correctUniformBlock<V, Shadows, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
+                                                                    dst + 4 * i);
             continue;
         }
-        const RangeLanes<V> ranges = rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), between);
+        const RangeLanes<V> ranges =
+            rangeLanes<V>(shadows, highlightLanes<V>(b, y, shadows), betweenLimits<V>(b, y));
         if (all(ranges.highlights)) {
-            correctUniformBlock<V, Highlights, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
-                                                                             dst + 4 * i);
+            correctUniformBlock<V, Highlights, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
+                                                                       dst + 4 * i);
             continue;
         }
         if (all(ranges.midtones)) {
-            correctUniformBlock<V, Midtones, kByReciprocal, kSharedLevels>(levels, chroma, v, u, luma, alpha,
-                                                                           dst + 4 * i);
+            correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
+                                                                     dst + 4 * i);
             continue;
         }
 
@@ -464,7 +522,9 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // luma is noisy, and branches on the ranges that its lanes take would be mispredicted
         // there; in a smooth picture such blocks are few.
         F lumaOut;
-        if constexpr (kSharedLevels) {
+        if constexpr (kLevels == LevelsForm::Identity) {
+            lumaOut = identityLevelsMixed<V>(luma);
+        } else if constexpr (kLevels == LevelsForm::Shared) {
             const F l = levelsOf<V, kByReciprocal>(levels[Master], luma);
             lumaOut = mixWithMaster(l, blend<V>(choice, l, l, l));
         } else {
@@ -488,12 +548,21 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
                                                                                      count - n, counts);
 }
 
-template <class V, bool kByReciprocal>
-RowKernel correctionKernel(bool dither, bool sharedLevels) {
-    if (dither) {
-        return sharedLevels ? &correctionRow<V, true, kByReciprocal, true> : &correctionRow<V, true, kByReciprocal, false>;
+template <class V, bool kDither, bool kByReciprocal>
+RowKernel correctionKernelOf(const KernelVariant& variant) {
+    if (variant.identityLevels) {
+        return &correctionRow<V, kDither, kByReciprocal, LevelsForm::Identity>;
     }
-    return sharedLevels ? &correctionRow<V, false, kByReciprocal, true> : &correctionRow<V, false, kByReciprocal, false>;
+    if (variant.sharedLevels) {
+        return &correctionRow<V, kDither, kByReciprocal, LevelsForm::Shared>;
+    }
+    return &correctionRow<V, kDither, kByReciprocal, LevelsForm::PerRange>;
+}
+
+template <class V, bool kByReciprocal>
+RowKernel correctionKernel(bool dither, const KernelVariant& variant) {
+    return dither ? correctionKernelOf<V, true, kByReciprocal>(variant)
+                  : correctionKernelOf<V, false, kByReciprocal>(variant);
 }
 
 template <class V, bool kByReciprocal>
@@ -508,11 +577,11 @@ RowKernel vectorRowKernelOf(PixelMode mode, const KernelVariant& variant) {
         case PixelMode::ImpactShadows:
             return &impactPreviewRow<V, PixelMode::ImpactShadows, kByReciprocal>;
         case PixelMode::DitheredCorrection:
-            return correctionKernel<V, kByReciprocal>(true, variant.sharedLevels);
+            return correctionKernel<V, kByReciprocal>(true, variant);
         case PixelMode::Correction:
             break;
     }
-    return correctionKernel<V, kByReciprocal>(false, variant.sharedLevels);
+    return correctionKernel<V, kByReciprocal>(false, variant);
 }
 
 template <class V>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ const SettingsCase kSettingsCases[] = {
      1.0f, 0.5f, true, 0.35f, 0.6f},
     {"crossed thresholds, hard highlights", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.7f, 0.1f, 0.3f, 0.0f,
      1.0f, 0.5f, true, 0.8f, 0.2f},
+    // A NaN threshold and a NaN limit: on each hard edge only the other breakpoint decides.
+    {"hard edges, NaN shadows threshold and highlights limit", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity},
+     std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.8f, 0.0f, 1.0f, 0.5f, true, 0.3f,
+     std::numeric_limits<float>::quiet_NaN()},
+    {"hard edges, NaN shadows limit and highlights threshold", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity},
+     0.3f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f, 0.5f, true,
+     std::numeric_limits<float>::quiet_NaN(), 0.8f},
+    // Lumas between the limits that tests 1 and 3 give to the shadows and the highlights.
+    {"thresholds inside the limits", {kIdentity, {0, 1, 2, 0, 1}, kIdentity, kIdentity}, 0.5f, 0.1f, 0.6f, 0.1f, 1.0f,
+     0.5f, true, 0.3f, 0.7f},
 };
 
 CorrectionSettings settingsOf(const SettingsCase& c) {
@@ -260,13 +271,14 @@ TEST(RowKernelEquivalence, VariantOfEachSettingsCase) {
         bool correctionReciprocals;
         bool previewReciprocals;
         bool sharedLevels;
+        bool identityLevels;
     } cases[] = {
-        {"render command: identity levels", true, true, true},
-        {"gamma only: shared power, no dither", true, true, true},
-        {"levels per range with powers and odd widths", false, true, false},
-        {"power-of-two widths: reciprocals with powers", true, true, false},
-        {"full scale 0.75", false, false, false},
-        {"full scale 2", true, true, true},
+        {"render command: identity levels", true, true, true, true},
+        {"gamma only: shared power, no dither", true, true, true, false},
+        {"levels per range with powers and odd widths", false, true, false, false},
+        {"power-of-two widths: reciprocals with powers", true, true, false, false},
+        {"full scale 0.75", false, false, false, false},
+        {"full scale 2", true, true, true, false},
     };
     for (const Expected& e : cases) {
         SCOPED_TRACE(e.name);
@@ -283,6 +295,47 @@ TEST(RowKernelEquivalence, VariantOfEachSettingsCase) {
         EXPECT_EQ(correction.exactReciprocals, e.correctionReciprocals);
         EXPECT_EQ(preview.exactReciprocals, e.previewReciprocals);
         EXPECT_EQ(correction.sharedLevels, e.sharedLevels);
+        EXPECT_EQ(correction.identityLevels, e.identityLevels);
+    }
+}
+
+// Identity levels take their shortcut only where every ramp position is finite: an
+// infinite, NaN or subnormal ramp width could make the position infinite or NaN, and the
+// blend of a value with itself would then not give the value back.
+TEST(RowKernelEquivalence, IdentityLevelsOnlyWithBoundedRamps) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float nan = ovfx_vector_test::floatOfBits(0x7FC00000u);
+    const struct {
+        const char* name;
+        float shadowsThreshold, shadowsUpperLimit, highlightsLowerLimit, highlightsThreshold;
+        LevelsSettings masterLevels;
+        bool identityLevels;
+    } cases[] = {
+        {"render command breakpoints", kTs, kTs + kSoft, kTh - kSoft, kTh, kIdentity, true},
+        {"hard edges: equal limits", 0.3f, 0.3f, 0.7f, 0.7f, kIdentity, true},
+        {"crossed limits", 0.7f, 0.8f, 0.2f, 0.3f, kIdentity, true},
+        {"shadows ramp from minus infinity", -kInf, 0.3f, 0.7f, 0.8f, kIdentity, false},
+        {"highlights ramp to infinity", 0.2f, 0.3f, 0.7f, kInf, kIdentity, false},
+        {"ramp width overflows", -3e38f, 3e38f, 0.7f, 0.8f, kIdentity, false},
+        {"NaN shadows limit", 0.2f, nan, 0.7f, 0.8f, kIdentity, false},
+        {"subnormal shadows ramp", 0.0f, 1e-39f, 0.7f, 0.8f, kIdentity, false},
+        {"subnormal highlights ramp", 0.0f, 0.0f, 0.0f, 1e-39f, kIdentity, false},
+        {"output black -0", kTs, kTs + kSoft, kTh - kSoft, kTh, {0.0f, 1.0f, 1.0f, -0.0f, 1.0f}, false},
+        {"input black -0", kTs, kTs + kSoft, kTh - kSoft, kTh, {-0.0f, 1.0f, 1.0f, 0.0f, 1.0f}, false},
+        {"gamma near one: no power", kTs, kTs + kSoft, kTh - kSoft, kTh, {0.0f, 1.0f, 1.000001f, 0.0f, 1.0f}, true},
+        {"output white 0.5", kTs, kTs + kSoft, kTh - kSoft, kTh, {0.0f, 1.0f, 1.0f, 0.0f, 0.5f}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorrectionSettings settings = settingsOf(kSettingsCases[0]);
+        settings.shadowsThreshold = c.shadowsThreshold;
+        settings.shadowsUpperLimit = c.shadowsUpperLimit;
+        settings.highlightsLowerLimit = c.highlightsLowerLimit;
+        settings.highlightsThreshold = c.highlightsThreshold;
+        for (LevelsSettings& levels : settings.levels) {
+            levels = c.masterLevels;
+        }
+        EXPECT_EQ(kernelVariantOf(PixelMode::Correction, prepareFrame(settings)).identityLevels, c.identityLevels);
     }
 }
 
