@@ -57,6 +57,14 @@ struct Lanes {
         Isa::storePixelsInLaneOrder(p, c0.native(), c1.native(), c2.native(), c3.native());
     }
 
+    // The 32-bit words of kLanes 8-bit pixels at p (no alignment), pixel i in lane
+    // laneOfPixel(i); and the four channels' 32-bit codes of pixels in that order, each
+    // saturated to 0..255, back as the pixels' bytes in memory order (pixel i in lane i).
+    static I loadWordsInLaneOrder(const void* p) { return I(Isa::loadWordsInLaneOrder(p)); }
+    static I bytesOfPixelsInLaneOrder(I c0, I c1, I c2, I c3) {
+        return I(Isa::bytesOfPixelsInLaneOrder(c0.native(), c1.native(), c2.native(), c3.native()));
+    }
+
     // storePixelsInLaneOrder with stores that bypass the caches, for a destination at a
     // multiple of kStreamAlignment bytes that nothing reads soon (a frame larger than the
     // caches: its lines are not read for ownership first). Such stores are ordered with
