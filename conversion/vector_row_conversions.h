@@ -158,62 +158,27 @@ void floatRgbToWorking(const unsigned char* source, unsigned char* destination, 
     finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
 }
 
-// The pixels of a float RGB row before the first one whose address suits the lanes'
-// streaming stores; -1 if none does (a row off the 16-byte grid of four-float pixels).
-template <class V>
-inline std::int32_t pixelsBeforeStreamAlignment(const unsigned char* row) {
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(row);
-    if (address % 16 != 0) {
-        return -1;
-    }
-    return static_cast<std::int32_t>((V::kStreamAlignment - address % V::kStreamAlignment) % V::kStreamAlignment / 16);
-}
-
-// The float RGB pixels of one block, in the lanes' own order, from working pixels.
-template <class V, int kR, int kG, int kB, int kA>
-inline void floatRgbBlock(const unsigned char* source, typename V::F (&c)[4]) {
-    using F = typename V::F;
-    using D = typename V::D;
-    F v, u, y, a;
-    V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source), v, u, y, a);
-    bt601::Rgb<D> rgb[2];
-    for (int half = 0; half < 2; ++half) {
-        const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
-        const D ud = half == 0 ? V::lowToDouble(u) : V::highToDouble(u);
-        const D yd = half == 0 ? V::lowToDouble(y) : V::highToDouble(y);
-        rgb[half] = bt601::toRgb(vd, ud, yd);
-    }
-    c[kR] = V::fromDoubles(rgb[0].r, rgb[1].r);
-    c[kG] = V::fromDoubles(rgb[0].g, rgb[1].g);
-    c[kB] = V::fromDoubles(rgb[0].b, rgb[1].b);
-    c[kA] = a;
-}
-
-// A float RGB row is as large as a working row: written through the caches, a frame of
-// them costs a read of every destination line before its write, and it displaces the
-// source rows still to come. Where the row lies on the stores' grid it is streamed past
-// the caches, with the pixels before the grid converted by the scalar conversion.
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void workingToFloatRgb(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    std::int32_t head = pixelsBeforeStreamAlignment<V>(destination);
-    const bool stream = head >= 0 && head < width;
-    head = stream ? head : 0;
-    finishWithScalar(kConverterFormatVUya, kFormat, source, destination, head);
-    const std::int32_t n = head + pixels::pixelsInWholeBlocks<V>(width - head);
-    if (stream) {
-        for (std::int32_t i = head; i < n; i += V::kLanes) {
-            F c[4];
-            floatRgbBlock<V, kR, kG, kB, kA>(source + 16 * i, c);
-            V::streamPixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
+    using D = typename V::D;
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F v, u, y, a;
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        bt601::Rgb<D> rgb[2];
+        for (int half = 0; half < 2; ++half) {
+            const D vd = half == 0 ? V::lowToDouble(v) : V::highToDouble(v);
+            const D ud = half == 0 ? V::lowToDouble(u) : V::highToDouble(u);
+            const D yd = half == 0 ? V::lowToDouble(y) : V::highToDouble(y);
+            rgb[half] = bt601::toRgb(vd, ud, yd);
         }
-        V::streamFence();
-    } else {
-        for (std::int32_t i = head; i < n; i += V::kLanes) {
-            F c[4];
-            floatRgbBlock<V, kR, kG, kB, kA>(source + 16 * i, c);
-            V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
-        }
+        F c[4];
+        c[kR] = V::fromDoubles(rgb[0].r, rgb[1].r);
+        c[kG] = V::fromDoubles(rgb[0].g, rgb[1].g);
+        c[kB] = V::fromDoubles(rgb[0].b, rgb[1].b);
+        c[kA] = a;
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), c[0], c[1], c[2], c[3]);
     }
     finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 16 * n, width - n);
 }

@@ -64,16 +64,6 @@ struct Lanes {
     static I bytesOfPixelsInLaneOrder(I c0, I c1, I c2, I c3) {
         return I(Isa::bytesOfPixelsInLaneOrder(c0.native(), c1.native(), c2.native(), c3.native()));
     }
-
-    // storePixelsInLaneOrder with stores that bypass the caches, for a destination at a
-    // multiple of kStreamAlignment bytes that nothing reads soon (a frame larger than the
-    // caches: its lines are not read for ownership first). Such stores are ordered with
-    // the others only after streamFence.
-    static constexpr int kStreamAlignment = Isa::kStreamAlignment;
-    static void streamPixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) {
-        Isa::streamPixelsInLaneOrder(p, c0.native(), c1.native(), c2.native(), c3.native());
-    }
-    static void streamFence() { Isa::streamFence(); }
 };
 
 }  // namespace

@@ -129,19 +129,6 @@ struct Avx2 {
         return _mm256_permutevar8x32_epi32(pixels, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
 
-    // storePixelsInLaneOrder past the caches, for rows that nothing reads soon: p is a
-    // multiple of kStreamAlignment. Ordered with other stores only by streamFence.
-    static constexpr int kStreamAlignment = 32;
-    static void streamPixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) {
-        F r0, r1, r2, r3;
-        transposeInHalves(c0, c1, c2, c3, r0, r1, r2, r3);
-        _mm256_stream_ps(p, r0);
-        _mm256_stream_ps(p + 8, r1);
-        _mm256_stream_ps(p + 16, r2);
-        _mm256_stream_ps(p + 24, r3);
-    }
-    static void streamFence() { _mm_sfence(); }
-
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         F r0, r1, r2, r3;
         transposeInHalves(c0, c1, c2, c3, r0, r1, r2, r3);

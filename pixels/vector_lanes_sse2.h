@@ -117,21 +117,6 @@ struct Sse2 {
         return _mm_packus_epi16(_mm_unpacklo_epi32(low, high), _mm_unpackhi_epi32(low, high));
     }
 
-    // storePixelsInLaneOrder past the caches, for rows that nothing reads soon: p is a
-    // multiple of kStreamAlignment. Ordered with other stores only by streamFence.
-    static constexpr int kStreamAlignment = 16;
-    static void streamPixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) {
-        const F t0 = _mm_unpacklo_ps(c0, c1);
-        const F t1 = _mm_unpackhi_ps(c0, c1);
-        const F t2 = _mm_unpacklo_ps(c2, c3);
-        const F t3 = _mm_unpackhi_ps(c2, c3);
-        _mm_stream_ps(p, _mm_movelh_ps(t0, t2));
-        _mm_stream_ps(p + 4, _mm_movehl_ps(t2, t0));
-        _mm_stream_ps(p + 8, _mm_movelh_ps(t1, t3));
-        _mm_stream_ps(p + 12, _mm_movehl_ps(t3, t1));
-    }
-    static void streamFence() { _mm_sfence(); }
-
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         const F t0 = _mm_unpacklo_ps(c0, c1);  // pixel 0: c0 c1, pixel 1: c0 c1
         const F t1 = _mm_unpackhi_ps(c0, c1);  // pixels 2 and 3
