@@ -1,7 +1,8 @@
 // The vector rounding of working values to 8-bit codes against the scalar roundToCode, on
-// every instruction set the machine runs: every float of magnitude 2^-10 to 256, where the
-// rounding, the clamps and the ties lie, a stride through the smaller ones, and a table of
-// the values beyond them, NaNs and infinities of every class included. A trial rounding that was wrong for a single input (the largest
+// every instruction set the machine runs: every float from a quarter to 256 and from -1 to
+// minus a quarter, where the rounding, the cap and the ties lie, a stride through the floats
+// whose code is 0 either way, and a table of the values beyond them, NaNs and infinities of
+// every class included. A trial rounding that was wrong for a single input (the largest
 // float below one half) is the fault this catches.
 #include <cstdint>
 #include <cstring>
@@ -86,18 +87,21 @@ void expectSameCodesForPatterns(std::uint32_t first, std::uint32_t last, std::ui
     }
 }
 
-// Every float of magnitude 2^-10 to 256: the ties n + 0.5, their neighbours, the largest
-// float below one half, the caps at 0 and 255 and the values just past them.
-TEST(ByteCodeRounding, EveryFloatFrom2ToTheMinus10To256) { expectSameCodesForPatterns(0x3A800000u, 0x43800000u, 1); }
-TEST(ByteCodeRounding, EveryFloatFromMinus2ToTheMinus10ToMinus256) {
-    expectSameCodesForPatterns(0xBA800000u, 0xC3800000u, 1);
+// Every float from a quarter to 256: the ties n + 0.5, their neighbours, the largest float
+// below one half, the cap at 255 and the values just past it.
+TEST(ByteCodeRounding, EveryFloatFromAQuarterTo256) { expectSameCodesForPatterns(0x3E800000u, 0x43800000u, 1); }
+
+// Every float from -1 to minus a quarter, where x + 0.5 lies from -0.5 to 0.25.
+TEST(ByteCodeRounding, EveryFloatFromMinusOneToMinusAQuarter) {
+    expectSameCodesForPatterns(0xBE800000u, 0xBF800000u, 1);
 }
 
-// Below 2^-10 every code is 0, and x + 0.5 lies within 2^-10 of one half: a stride through
-// the patterns (coprime to the mantissa's powers of two), denormals and zeros included.
-TEST(ByteCodeRounding, FloatsOfMagnitudeBelow2ToTheMinus10) {
-    expectSameCodesForPatterns(0x00000000u, 0x3A800000u, 61);
-    expectSameCodesForPatterns(0x80000000u, 0xBA800000u, 61);
+// Where x + 0.5 stays below 0.75 or at most -0.5, every code is 0: a stride through the
+// patterns (coprime to the mantissa's powers of two), denormals and zeros included.
+TEST(ByteCodeRounding, FloatsOfMagnitudeBelowAQuarterAndFromMinusOneToMinus256) {
+    expectSameCodesForPatterns(0x00000000u, 0x3E800000u, 61);
+    expectSameCodesForPatterns(0x80000000u, 0xBE800000u, 61);
+    expectSameCodesForPatterns(0xBF800000u, 0xC3800000u, 61);
 }
 
 TEST(ByteCodeRounding, ValuesBeyondTheSweepsNaNsAndInfinities) {
@@ -110,7 +114,7 @@ TEST(ByteCodeRounding, ValuesBeyondTheSweepsNaNsAndInfinities) {
         floatOfBits(0x7F800000u), floatOfBits(0xFF800000u), floatOfBits(0x7F7FFFFFu), floatOfBits(0xFF7FFFFFu),
         2147483648.0f, -2147483648.0f, 2147483520.0f, -2147483520.0f, 4294967296.0f, -4294967296.0f, 1e30f, -1e30f,
         // Just beyond the sweeps, and the one value that rounds up on its own.
-        256.00003f, -256.00003f, 65535.5f, -65535.5f, 8388608.5f, 16777216.0f, kLargestBelowHalf, -kLargestBelowHalf};
+        256.00003f, -256.00003f, 65535.5f, -65535.5f, 8388607.5f, 16777216.0f, kLargestBelowHalf, -kLargestBelowHalf};
     while (x.size() % 8 != 0) {
         x.push_back(x.back());
     }
