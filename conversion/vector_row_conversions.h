@@ -59,12 +59,42 @@ inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinati
 }
 
 // "bgra" (kR 2, kG 1, kB 0, kA 3) and "argb" (kR 1, kG 2, kB 3, kA 0) into working pixels.
+//
+// Two blocks go per step, each channel's decoding of the two side by side: one block's
+// operations form a chain (decoding, luma, chroma, transpose) too long for the scheduler
+// to find other work beside it, and the second block's independent operations fill it.
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using I = typename V::I;
+    constexpr int kBlocks = 2;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
-    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+    std::int32_t i = 0;
+    for (; i + kBlocks * V::kLanes <= n; i += kBlocks * V::kLanes) {
+        I words[kBlocks];
+        F r[kBlocks], g[kBlocks], b[kBlocks];
+        bt601::LumaChroma<F> lc[kBlocks];
+        for (int k = 0; k < kBlocks; ++k) {
+            words[k] = V::loadWordsInLaneOrder(source + 4 * (i + k * V::kLanes));
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            r[k] = divideCode(byteLane<V, kR>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            g[k] = divideCode(byteLane<V, kG>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            b[k] = divideCode(byteLane<V, kB>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            lc[k] = bt601::fromRgb(r[k], g[k], b[k]);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * (i + k * V::kLanes)), lc[k].v,
+                                      lc[k].u, lc[k].y, divideCode(byteLane<V, kA>(words[k]), kBy255));
+        }
+    }
+    for (; i < n; i += V::kLanes) {
         const I words = V::loadWordsInLaneOrder(source + 4 * i);
         const F r = divideCode(byteLane<V, kR>(words), kBy255);
         const F g = divideCode(byteLane<V, kG>(words), kBy255);
