@@ -1,6 +1,7 @@
 // A set of lanes, the parameter V of the code written once for every instruction set: how
-// many pixels one vector holds, the lane values (lane_values.h) and the moves of whole
-// four-float pixels between memory and one vector per channel.
+// many pixels one vector holds, the lane values (lane_values.h), the moves of whole
+// four-float pixels between memory and one vector per channel, and those of 8-bit pixels
+// between memory and one 32-bit lane per pixel.
 //
 // Included only by the lanes header of each instruction set; everything here has internal
 // linkage.
