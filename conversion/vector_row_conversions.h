@@ -58,6 +58,8 @@ inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinati
     }
 }
 
+inline constexpr int kEightBitPrefetchAheadBytes = 1024;
+
 // "bgra" (kR 2, kG 1, kB 0, kA 3) and "argb" (kR 1, kG 2, kB 3, kA 0) into working pixels.
 //
 // Two blocks go per step, each channel's decoding of the two side by side: one block's
@@ -71,6 +73,9 @@ void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std:
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     std::int32_t i = 0;
     for (; i + kBlocks * V::kLanes <= n; i += kBlocks * V::kLanes) {
+        // A step reads at most one cache line (two blocks of 8-bit pixels); the one a
+        // kilobyte ahead is requested so that it is in the caches when the step gets there.
+        V::prefetch(source + 4 * i + kEightBitPrefetchAheadBytes);
         I words[kBlocks];
         F r[kBlocks], g[kBlocks], b[kBlocks];
         bt601::LumaChroma<F> lc[kBlocks];
