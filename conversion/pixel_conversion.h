@@ -37,14 +37,18 @@
 // written in bt601.h and sample_coding.h (no fused multiply-add; the SSE2 and AVX2 conversions
 // reproduce these bits). Decoding divides the integer code by its scale (c / 255, (c - 16) / 219,
 // ...) so that the nominal end points decode exactly to 0 and 1. Float RGB formats are computed
-// in double precision and rounded to single once per channel: in single precision the round trip
-// drifts by up to 2 units in the last place at 1.0, in double it stays within 2^-23 (measured
-// 2^-24) for channels in 0..1. The float "VUya" format is the working layout: rows are copied.
+// in double precision and rounded to single once per channel: in double the round trip stays
+// within 2^-23 (measured 2^-24) for channels in 0..1. Single precision both ways drifts by 2^-22
+// at 1.0; single precision out of the working format alone reaches 2^-23 exactly and moves about
+// 40% of the float outputs by up to 2^-22, and the Render of a 4K float frame, which waits on
+// memory there, was no faster with it. The float "VUya" format is the working layout: rows are
+// copied.
 //
 // Writing an integer sample: the scaled value is clamped to the code range (NaN and -inf give 0,
 // +inf and values above the range give the largest code), then rounded to nearest with ties
 // upward by an exact truncate-and-compare on the fraction, so the result never depends on the
-// caller's floating-point rounding mode. Nothing is clamped when the destination holds floats;
+// caller's floating-point rounding mode (the vector conversions reach the same codes with an
+// add-and-truncate, conversion/byte_code_lanes.h). Nothing is clamped when the destination holds floats;
 // NaN and infinities then pass through the matrix as IEEE arithmetic carries them.
 //
 // Conversions supported: every registered host format to 2309 and 2309 to every registered host

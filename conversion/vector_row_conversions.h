@@ -14,28 +14,13 @@
 #include <cstdint>
 
 #include "conversion/bt601.h"
+#include "conversion/byte_code_lanes.h"
 #include "conversion/pixel_conversion.h"
 #include "conversion/row_conversion.h"
 #include "pixels/row_blocks.h"
 
 namespace ovfx::conversion {
 namespace {
-
-// roundToCode of each lane: clamped to 0..maxCode (NaN to 0) by max and min, which are the
-// scalar's conditional expressions, then rounded to nearest with ties upward by an exact
-// truncate-and-compare. Kept apart from the scalar form, which adds 1 where the fraction
-// reaches one half: the lanes subtract the comparison's mask instead (-1 where it holds),
-// one instruction and no select.
-template <class V>
-inline typename V::I roundToCodeLanes(typename V::F x, typename V::F maxCode) {
-    using F = typename V::F;
-    using I = typename V::I;
-    x = max(x, 0.0f);
-    x = min(x, maxCode);
-    const I whole = truncateToInt32(x);
-    const F fraction = x - static_cast<F>(whole);
-    return whole - minusOneWhere(fraction >= 0.5f);
-}
 
 // Byte k of each 32-bit lane, as a float.
 template <class V, int kByte>
@@ -66,11 +51,6 @@ inline F divideCode(F d, const ByteDivisor& by) {
     return d * by.k1 + d * by.k2;
 }
 
-template <int kByte, class I>
-inline I atByte(I code) {
-    return code << (8 * kByte);
-}
-
 inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinationFormat, const unsigned char* source,
                              unsigned char* destination, std::int32_t remaining) {
     if (remaining > 0) {
@@ -78,20 +58,55 @@ inline void finishWithScalar(std::uint32_t sourceFormat, std::uint32_t destinati
     }
 }
 
+inline constexpr int kEightBitPrefetchAheadBytes = 1024;
+
 // "bgra" (kR 2, kG 1, kB 0, kA 3) and "argb" (kR 1, kG 2, kB 3, kA 0) into working pixels.
+//
+// Two blocks go per step, each channel's decoding of the two side by side: one block's
+// operations form a chain (decoding, luma, chroma, transpose) too long for the scheduler
+// to find other work beside it, and the second block's independent operations fill it.
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void rgb8ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
     using I = typename V::I;
+    constexpr int kBlocks = 2;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
-    for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        const I words = I::load(source + 4 * i);
+    std::int32_t i = 0;
+    for (; i + kBlocks * V::kLanes <= n; i += kBlocks * V::kLanes) {
+        // A step reads at most one cache line (two blocks of 8-bit pixels); the one a
+        // kilobyte ahead is requested so that it is in the caches when the step gets there.
+        V::prefetch(source + 4 * i + kEightBitPrefetchAheadBytes);
+        I words[kBlocks];
+        F r[kBlocks], g[kBlocks], b[kBlocks];
+        bt601::LumaChroma<F> lc[kBlocks];
+        for (int k = 0; k < kBlocks; ++k) {
+            words[k] = V::loadWordsInLaneOrder(source + 4 * (i + k * V::kLanes));
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            r[k] = divideCode(byteLane<V, kR>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            g[k] = divideCode(byteLane<V, kG>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            b[k] = divideCode(byteLane<V, kB>(words[k]), kBy255);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            lc[k] = bt601::fromRgb(r[k], g[k], b[k]);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * (i + k * V::kLanes)), lc[k].v,
+                                      lc[k].u, lc[k].y, divideCode(byteLane<V, kA>(words[k]), kBy255));
+        }
+    }
+    for (; i < n; i += V::kLanes) {
+        const I words = V::loadWordsInLaneOrder(source + 4 * i);
         const F r = divideCode(byteLane<V, kR>(words), kBy255);
         const F g = divideCode(byteLane<V, kG>(words), kBy255);
         const F b = divideCode(byteLane<V, kB>(words), kBy255);
         const F a = divideCode(byteLane<V, kA>(words), kBy255);
         const bt601::LumaChroma<F> lc = bt601::fromRgb(r, g, b);
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), lc.v, lc.u, lc.y, a);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), lc.v, lc.u, lc.y, a);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
 }
@@ -104,13 +119,14 @@ void workingToRgb8(const unsigned char* source, unsigned char* destination, std:
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
-        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
         const bt601::Rgb<F> rgb = bt601::toRgb(v, u, y);
-        const I words = (atByte<kR>(roundToCodeLanes<V>(rgb.r * maxCode, maxCode)) |
-                         atByte<kG>(roundToCodeLanes<V>(rgb.g * maxCode, maxCode))) |
-                        (atByte<kB>(roundToCodeLanes<V>(rgb.b * maxCode, maxCode)) |
-                         atByte<kA>(roundToCodeLanes<V>(a * maxCode, maxCode)));
-        words.store(destination + 4 * i);
+        I codes[4];
+        codes[kR] = roundToByteCodeBeforeSaturation<V>(rgb.r * maxCode);
+        codes[kG] = roundToByteCodeBeforeSaturation<V>(rgb.g * maxCode);
+        codes[kB] = roundToByteCodeBeforeSaturation<V>(rgb.b * maxCode);
+        codes[kA] = roundToByteCodeBeforeSaturation<V>(a * maxCode);
+        V::bytesOfPixelsInLaneOrder(codes[0], codes[1], codes[2], codes[3]).store(destination + 4 * i);
     }
     finishWithScalar(kConverterFormatVUya, kFormat, source + 16 * n, destination + 4 * n, width - n);
 }
@@ -123,12 +139,12 @@ void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destinatio
     const F chromaZero = 128.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        const I words = I::load(source + 4 * i);
+        const I words = V::loadWordsInLaneOrder(source + 4 * i);
         const F v = divideCode(byteLane<V, 0>(words) - chromaZero, kBy224);
         const F u = divideCode(byteLane<V, 1>(words) - chromaZero, kBy224);
         const F y = divideCode(byteLane<V, 2>(words) - 16.0f, kBy219);
         const F a = divideCode(byteLane<V, 3>(words), kBy255);
-        V::storePixels(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), v, u, y, a);
     }
     finishWithScalar(kConverterFormat_vuya, kConverterFormatVUya, source + 4 * n, destination + 16 * n, width - n);
 }
@@ -136,19 +152,18 @@ void lumaChroma8ToWorking(const unsigned char* source, unsigned char* destinatio
 template <class V>
 void workingToLumaChroma8(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    using I = typename V::I;
     const F maxCode = 255.0f;
     const F chromaZero = 128.0f;
     const F chromaScale = 224.0f;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
-        V::loadPixels(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        const I words = (roundToCodeLanes<V>(v * chromaScale + chromaZero, maxCode) |
-                         atByte<1>(roundToCodeLanes<V>(u * chromaScale + chromaZero, maxCode))) |
-                        (atByte<2>(roundToCodeLanes<V>(y * 219.0f + 16.0f, maxCode)) |
-                         atByte<3>(roundToCodeLanes<V>(a * maxCode, maxCode)));
-        words.store(destination + 4 * i);
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        V::bytesOfPixelsInLaneOrder(roundToByteCodeBeforeSaturation<V>(v * chromaScale + chromaZero),
+                                    roundToByteCodeBeforeSaturation<V>(u * chromaScale + chromaZero),
+                                    roundToByteCodeBeforeSaturation<V>(y * 219.0f + 16.0f),
+                                    roundToByteCodeBeforeSaturation<V>(a * maxCode))
+            .store(destination + 4 * i);
     }
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }

@@ -1,6 +1,7 @@
 // A set of lanes, the parameter V of the code written once for every instruction set: how
-// many pixels one vector holds, the lane values (lane_values.h) and the moves of whole
-// four-float pixels between memory and one vector per channel.
+// many pixels one vector holds, the lane values (lane_values.h), the moves of whole
+// four-float pixels between memory and one vector per channel, and those of 8-bit pixels
+// between memory and one 32-bit lane per pixel.
 //
 // Included only by the lanes header of each instruction set; everything here has internal
 // linkage.
@@ -55,6 +56,14 @@ struct Lanes {
     }
     static void storePixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) {
         Isa::storePixelsInLaneOrder(p, c0.native(), c1.native(), c2.native(), c3.native());
+    }
+
+    // The 32-bit words of kLanes 8-bit pixels at p (no alignment), pixel i in lane
+    // laneOfPixel(i); and the four channels' 32-bit codes of pixels in that order, each
+    // saturated to 0..255, back as the pixels' bytes in memory order (pixel i in lane i).
+    static I loadWordsInLaneOrder(const void* p) { return I(Isa::loadWordsInLaneOrder(p)); }
+    static I bytesOfPixelsInLaneOrder(I c0, I c1, I c2, I c3) {
+        return I(Isa::bytesOfPixelsInLaneOrder(c0.native(), c1.native(), c2.native(), c3.native()));
     }
 };
 

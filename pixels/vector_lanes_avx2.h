@@ -117,6 +117,25 @@ struct Avx2 {
         _mm256_storeu_ps(p + 24, r3);
     }
 
+    // Eight 32-bit words of 8-bit pixels at p, pixel i in lane laneOfPixel(i): one load and
+    // one permute.
+    static I loadWordsInLaneOrder(const void* p) {
+        return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(static_cast<const __m256i*>(p)),
+                                           _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    }
+    // The four channels' 32-bit codes of kLanes pixels held in lane order, each saturated to
+    // 0..255, as the pixels' bytes c0 c1 c2 c3 in memory order: one 32-bit word per pixel,
+    // pixel i in lane i. Within each half the packs leave the bytes channel by channel and
+    // the byte shuffle puts each pixel's together; the permute then interleaves the halves'
+    // pixels (0, 2, 4, 6 and 1, 3, 5, 7).
+    static I bytesOfPixelsInLaneOrder(I c0, I c1, I c2, I c3) {
+        const I channels = _mm256_packus_epi16(_mm256_packs_epi32(c0, c1), _mm256_packs_epi32(c2, c3));
+        const I pixels = _mm256_shuffle_epi8(
+            channels, _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13,
+                                       2, 6, 10, 14, 3, 7, 11, 15));
+        return _mm256_permutevar8x32_epi32(pixels, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
+
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         F r0, r1, r2, r3;
         transposeInHalves(c0, c1, c2, c3, r0, r1, r2, r3);

@@ -104,6 +104,19 @@ struct Sse2 {
     static void loadPixelsInLaneOrder(const float* p, F& c0, F& c1, F& c2, F& c3) { loadPixels(p, c0, c1, c2, c3); }
     static void storePixelsInLaneOrder(float* p, F c0, F c1, F c2, F c3) { storePixels(p, c0, c1, c2, c3); }
 
+    // Four 32-bit words of 8-bit pixels at p, pixel i in lane laneOfPixel(i).
+    static I loadWordsInLaneOrder(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    // The four channels' 32-bit codes of kLanes pixels held in lane order, each saturated to
+    // 0..255, as the pixels' bytes c0 c1 c2 c3 in memory order: one 32-bit word per pixel,
+    // pixel i in lane i.
+    static I bytesOfPixelsInLaneOrder(I c0, I c1, I c2, I c3) {
+        const I c02 = _mm_packs_epi32(c0, c2);        // c0 of pixels 0..3, then c2
+        const I c13 = _mm_packs_epi32(c1, c3);
+        const I low = _mm_unpacklo_epi16(c02, c13);   // c0 c1 of pixels 0..3
+        const I high = _mm_unpackhi_epi16(c02, c13);  // c2 c3 of pixels 0..3
+        return _mm_packus_epi16(_mm_unpacklo_epi32(low, high), _mm_unpackhi_epi32(low, high));
+    }
+
     static void storePixels(float* p, F c0, F c1, F c2, F c3) {
         const F t0 = _mm_unpacklo_ps(c0, c1);  // pixel 0: c0 c1, pixel 1: c0 c1
         const F t1 = _mm_unpackhi_ps(c0, c1);  // pixels 2 and 3

@@ -171,9 +171,16 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
 constexpr std::int32_t kMaxPixelsPerRow = (INT32_MAX - 160) / 16;
 constexpr std::int32_t kWorkingPixelBytes = 16;
 
+// A working row starts on a cache line, the first one in its buffer: the 160 bytes beyond
+// the row's own leave room for up to 63 before it. On a line, no 16- or 32-byte vector of
+// the kernels and the conversions spans two lines; from a start that is only a multiple of
+// 16, half of the 32-byte ones do (fastest of 11 alternating 4K Renders of "bgra": 26.8 ms
+// from such a start, 25.2 ms from a line).
+constexpr std::uintptr_t kWorkRowAlignment = 64;
+
 float* alignedWorkRow(unsigned char* buffer) {
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(buffer);
-    return reinterpret_cast<float*>(buffer + ((16 - (address & 15)) & 15));
+    return reinterpret_cast<float*>(buffer + (kWorkRowAlignment - address % kWorkRowAlignment) % kWorkRowAlignment);
 }
 
 // Rows are stepped with integer arithmetic: after the last row (or before the first, with

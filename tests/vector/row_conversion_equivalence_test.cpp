@@ -122,6 +122,58 @@ TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
     }
 }
 
+// Bytes of `size` at a chosen offset from a 64-byte boundary, between sentinels: rows on
+// and off the grids of the wider stores.
+struct AlignedBuffer {
+    static constexpr std::size_t kTail = 40;
+    std::vector<unsigned char> bytes;
+    std::size_t lead;
+    AlignedBuffer(std::size_t size, std::size_t offset) : bytes(64 + 64 + size + kTail, 0xA5) {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(bytes.data()) + 64;
+        lead = 64 + (offset + 64 - address % 64) % 64;
+    }
+    unsigned char* data() { return bytes.data() + lead; }
+    // The row with the 64 bytes before it and the tail after it.
+    std::vector<unsigned char> window(std::size_t size) const {
+        return {bytes.begin() + static_cast<long>(lead) - 64, bytes.begin() + static_cast<long>(lead + size + kTail)};
+    }
+};
+
+// Destinations at every 4-byte offset from a 64-byte boundary, with sources at odd
+// addresses: the conversions that take another store where the destination allows it give
+// the same bytes wherever it lies and leave the bytes around it alone.
+TEST(RowConversionEquivalence, EveryFormatBothWaysAtEveryDestinationAlignment) {
+    for (const FormatCase& format : kHostFormats) {
+        for (int direction = 0; direction < 2; ++direction) {
+            const bool toWorking = direction == 0;
+            const std::uint32_t from = toWorking ? format.code : kConverterFormatVUya;
+            const std::uint32_t to = toWorking ? kConverterFormatVUya : format.code;
+            const RowConversion reference = findScalarRowConversion(from, to);
+            ASSERT_NE(reference, nullptr) << format.name;
+            for (std::int32_t width : {1, 3, 8, 9, 17, 40, 67}) {
+                const std::uint32_t seed = static_cast<std::uint32_t>(width * 57 + direction);
+                Buffer source = toWorking ? hostRow(format, width, seed) : workingRow(width, seed);
+                const std::size_t destinationBytes =
+                    static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
+                for (std::size_t offset = 0; offset < 64; offset += 4) {
+                    AlignedBuffer expected(destinationBytes, offset);
+                    reference(source.data(), expected.data(), width);
+                    for (InstructionSet set : vectorSetsHere()) {
+                        SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name +
+                                     (toWorking ? "\" to working" : "\" from working") + ", width " +
+                                     std::to_string(width) + ", destination at 64n + " + std::to_string(offset));
+                        AlignedBuffer actual(destinationBytes, offset);
+                        findRowConversion(from, to, set)(source.data(), actual.data(), width);
+                        const long at =
+                            firstDifference(expected.window(destinationBytes), actual.window(destinationBytes));
+                        EXPECT_EQ(at, -1) << "first differing byte " << at - 64;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The vector decoding of 8-bit codes replaces the division by a product and a sum that
 // match it code by code: every code in every channel of every 8-bit format, and back.
 TEST(RowConversionEquivalence, EveryByteCodeInEveryChannel) {
