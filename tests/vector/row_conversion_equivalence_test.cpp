@@ -95,31 +95,54 @@ std::vector<unsigned char> convert(RowConversion conversion, Buffer source, std:
     return destination.bytes;
 }
 
-TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
+// One host format converted one way: into the working format or out of it.
+struct ConversionCase {
+    const FormatCase& format;
+    bool toWorking;
+    int direction() const { return toWorking ? 0 : 1; }
+    std::uint32_t from() const { return toWorking ? format.code : kConverterFormatVUya; }
+    std::uint32_t to() const { return toWorking ? kConverterFormatVUya : format.code; }
+    Buffer sourceRow(std::int32_t width, std::uint32_t seed) const {
+        return toWorking ? hostRow(format, width, seed) : workingRow(width, seed);
+    }
+    std::size_t destinationBytes(std::int32_t width) const {
+        return static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
+    }
+    std::string name(InstructionSet set, std::int32_t width) const {
+        return std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name +
+               (toWorking ? "\" to working" : "\" from working") + ", width " + std::to_string(width);
+    }
+};
+
+// Every host format both ways, each with its scalar reference conversion.
+template <typename Check>
+void forEveryConversion(Check check) {
     for (const FormatCase& format : kHostFormats) {
-        for (int direction = 0; direction < 2; ++direction) {
-            const bool toWorking = direction == 0;
-            const std::uint32_t from = toWorking ? format.code : kConverterFormatVUya;
-            const std::uint32_t to = toWorking ? kConverterFormatVUya : format.code;
-            const RowConversion reference = findScalarRowConversion(from, to);
+        for (bool toWorking : {true, false}) {
+            const ConversionCase conversion{format, toWorking};
+            const RowConversion reference = findScalarRowConversion(conversion.from(), conversion.to());
             ASSERT_NE(reference, nullptr) << format.name;
-            for (std::int32_t width = 0; width <= 70; width += width < 33 ? 1 : 37) {
-                const std::uint32_t seed = static_cast<std::uint32_t>(width * 31 + direction);
-                const Buffer source = toWorking ? hostRow(format, width, seed) : workingRow(width, seed);
-                const std::size_t destinationBytes =
-                    static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
-                const std::vector<unsigned char> expected = convert(reference, source, destinationBytes, width);
-                for (InstructionSet set : vectorSetsHere()) {
-                    SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name +
-                                 (toWorking ? "\" to working" : "\" from working") + ", width " + std::to_string(width));
-                    const RowConversion conversion = findRowConversion(from, to, set);
-                    ASSERT_NE(conversion, nullptr);
-                    const long at = firstDifference(expected, convert(conversion, source, destinationBytes, width));
-                    EXPECT_EQ(at, -1) << "first differing byte " << at - static_cast<long>(Buffer::kLead);
-                }
-            }
+            check(conversion, reference);
         }
     }
+}
+
+TEST(RowConversionEquivalence, EveryFormatBothWaysEveryWidth) {
+    forEveryConversion([](const ConversionCase& conversion, RowConversion reference) {
+        for (std::int32_t width = 0; width <= 70; width += width < 33 ? 1 : 37) {
+            const std::uint32_t seed = static_cast<std::uint32_t>(width * 31 + conversion.direction());
+            const Buffer source = conversion.sourceRow(width, seed);
+            const std::size_t destinationBytes = conversion.destinationBytes(width);
+            const std::vector<unsigned char> expected = convert(reference, source, destinationBytes, width);
+            for (InstructionSet set : vectorSetsHere()) {
+                SCOPED_TRACE(conversion.name(set, width));
+                const RowConversion vector = findRowConversion(conversion.from(), conversion.to(), set);
+                ASSERT_NE(vector, nullptr);
+                const long at = firstDifference(expected, convert(vector, source, destinationBytes, width));
+                EXPECT_EQ(at, -1) << "first differing byte " << at - static_cast<long>(Buffer::kLead);
+            }
+        }
+    });
 }
 
 // Bytes of `size` at a chosen offset from a 64-byte boundary, between sentinels: rows on
@@ -143,35 +166,24 @@ struct AlignedBuffer {
 // addresses: the conversions that take another store where the destination allows it give
 // the same bytes wherever it lies and leave the bytes around it alone.
 TEST(RowConversionEquivalence, EveryFormatBothWaysAtEveryDestinationAlignment) {
-    for (const FormatCase& format : kHostFormats) {
-        for (int direction = 0; direction < 2; ++direction) {
-            const bool toWorking = direction == 0;
-            const std::uint32_t from = toWorking ? format.code : kConverterFormatVUya;
-            const std::uint32_t to = toWorking ? kConverterFormatVUya : format.code;
-            const RowConversion reference = findScalarRowConversion(from, to);
-            ASSERT_NE(reference, nullptr) << format.name;
-            for (std::int32_t width : {1, 3, 8, 9, 17, 40, 67}) {
-                const std::uint32_t seed = static_cast<std::uint32_t>(width * 57 + direction);
-                Buffer source = toWorking ? hostRow(format, width, seed) : workingRow(width, seed);
-                const std::size_t destinationBytes =
-                    static_cast<std::size_t>(width) * (toWorking ? 16 : format.bytesPerPixel);
-                for (std::size_t offset = 0; offset < 64; offset += 4) {
-                    AlignedBuffer expected(destinationBytes, offset);
-                    reference(source.data(), expected.data(), width);
-                    for (InstructionSet set : vectorSetsHere()) {
-                        SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name +
-                                     (toWorking ? "\" to working" : "\" from working") + ", width " +
-                                     std::to_string(width) + ", destination at 64n + " + std::to_string(offset));
-                        AlignedBuffer actual(destinationBytes, offset);
-                        findRowConversion(from, to, set)(source.data(), actual.data(), width);
-                        const long at =
-                            firstDifference(expected.window(destinationBytes), actual.window(destinationBytes));
-                        EXPECT_EQ(at, -1) << "first differing byte " << at - 64;
-                    }
+    forEveryConversion([](const ConversionCase& conversion, RowConversion reference) {
+        for (std::int32_t width : {1, 3, 8, 9, 17, 40, 67}) {
+            const std::uint32_t seed = static_cast<std::uint32_t>(width * 57 + conversion.direction());
+            Buffer source = conversion.sourceRow(width, seed);
+            const std::size_t destinationBytes = conversion.destinationBytes(width);
+            for (std::size_t offset = 0; offset < 64; offset += 4) {
+                AlignedBuffer expected(destinationBytes, offset);
+                reference(source.data(), expected.data(), width);
+                for (InstructionSet set : vectorSetsHere()) {
+                    SCOPED_TRACE(conversion.name(set, width) + ", destination at 64n + " + std::to_string(offset));
+                    AlignedBuffer actual(destinationBytes, offset);
+                    findRowConversion(conversion.from(), conversion.to(), set)(source.data(), actual.data(), width);
+                    const long at = firstDifference(expected.window(destinationBytes), actual.window(destinationBytes));
+                    EXPECT_EQ(at, -1) << "first differing byte " << at - 64;
                 }
             }
         }
-    }
+    });
 }
 
 // The vector decoding of 8-bit codes replaces the division by a product and a sum that
