@@ -3,9 +3,16 @@ render-command lines of the 32-bit modules: the linux32 module built for scalar,
 best set, and the Windows .ovx run under wine: megapixels per second and time / memcpy time,
 each ratio against the memcpy of the same frame size measured by the same program in the
 same run; then, per row, the 32-bit Render on the best set and the .ovx over the native
-renderer on the best set. Each figure is the fastest run of its program.
+renderer on the best set. Each figure is the fastest frame of its program; where a column's
+argument lists several files (comma-separated: rounds of the same program at different
+times of the run), the fastest frame of all of them.
 
-    bench_table.py NATIVE.json SCALAR.tsv SSE2.tsv BEST.tsv OVX.tsv
+    bench_table.py NATIVE.json[,...] SCALAR.tsv SSE2.tsv BEST.tsv[,...] OVX.tsv[,...] \
+        [STAGES.tsv[,...] OVX_STAGES.tsv[,...]]
+
+Then the worst case over the smooth scene in each column that compares them, and, from the
+lines of row_stage_bench (the linux32 one and the .ovx's), each stage of a Render alone on
+rows in the caches beside the whole Render at 3840x2160 on the best set.
 
 The rows are the cases that the benchmarks report (memcpy/SIZE/VUya,
 render/SIZE/FORMAT/MODE/SET for the native renderer and render/SIZE/FORMAT/MODE/module for the
@@ -17,38 +24,94 @@ import os
 import sys
 
 
-def native_times(path):
-    """{name: milliseconds per frame, the fastest repetition} and {name: pixels}, and the
-    names in their order, from Google Benchmark's JSON."""
-    with open(path) as f:
-        data = json.load(f)
+def native_times(paths):
+    """{name: milliseconds of the fastest frame} and {name: pixels}, and the names in their
+    order, from Google Benchmark's JSON files (the counter fastest_ms of each repetition)."""
     times, pixels, order = {}, {}, []
-    for b in data["benchmarks"]:
-        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+    for path in paths.split(","):
+        if not os.path.exists(path):
             continue
-        name = b["name"].replace("/real_time", "")
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        ms = b["real_time"] * scale
-        if name not in times:
-            order.append(name)
-        times[name] = min(ms, times.get(name, ms))
-        pixels[name] = b["pixels"]
+        with open(path) as f:
+            data = json.load(f)
+        for b in data["benchmarks"]:
+            if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+                continue
+            name = b["name"].replace("/real_time", "")
+            ms = b["fastest_ms"]
+            if name not in times:
+                order.append(name)
+            times[name] = min(ms, times.get(name, ms))
+            pixels[name] = b["pixels"]
     return times, pixels, order
 
 
-def module_times(path):
+def module_times(paths):
+    """{name: milliseconds of the fastest frame} and {name: pixels} from the lines of the
+    32-bit programs; a missing file adds nothing."""
     times, pixels = {}, {}
-    if not os.path.exists(path):
-        return times, pixels
-    with open(path) as f:
-        for line in f:
-            fields = line.rstrip("\r\n").split("\t")
-            if len(fields) != 3:
-                continue
-            name, ms, count = fields
-            times[name] = float(ms)
-            pixels[name] = float(count)
+    for path in paths.split(","):
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            for line in f:
+                fields = line.rstrip("\r\n").split("\t")
+                if len(fields) != 3:
+                    continue
+                name, ms, count = fields
+                times[name] = min(float(ms), times.get(name, float(ms)))
+                pixels[name] = float(count)
     return times, pixels
+
+
+def stage_times(paths):
+    """{stage: nanoseconds per pixel, the fastest} from the lines of row_stage_bench."""
+    times = {}
+    for path in paths.split(","):
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            for line in f:
+                fields = line.rstrip("\r\n").split("\t")
+                if len(fields) == 2:
+                    times[fields[0]] = min(float(fields[1]), times.get(fields[0], float(fields[1])))
+    return times
+
+
+def print_worst_over_smooth(size, formats, columns):
+    """The worst case's time over the smooth scene's, per format, in each (title, times,
+    name of a case) column."""
+    print(f"worst-case correction / correction at {size}:")
+    for fmt in formats:
+        row = f"  {fmt:<7}"
+        for title, times, name in columns:
+            smooth, worst = name(fmt, "correction"), name(fmt, "worst-case correction")
+            value = f"{times[worst] / times[smooth]:.2f}x" if smooth in times and worst in times else "-"
+            row += f"  {title} {value:>6}"
+        print(row)
+
+
+def print_stages(size, formats, render_columns, stage_columns):
+    """Each stage alone in ns per pixel, their sum, and the whole Render's ns per pixel, for
+    the smooth scene and the worst case; VUya has no conversions."""
+    pixels = {"1920x1080": 1920 * 1080, "3840x2160": 3840 * 2160}[size]
+    print(f"the stages of a Render alone (row_stage_bench: rows of {size.split('x')[0]} pixels in the caches),")
+    print(f"ns per pixel, beside the whole Render at {size}; the difference is the frames' memory traffic:")
+    print(f"  {'module':<8}{'format':<7}{'scene':<7}{'in':>7}{'kernel':>8}{'out':>7}{'sum':>7}{'Render':>8}")
+    for (title, render), (_, stages) in zip(render_columns, stage_columns):
+        if not stages:
+            continue
+        for fmt in formats:
+            for scene, mode in (("smooth", "correction"), ("worst", "worst-case correction")):
+                convert = fmt != "VUya"
+                parts = [stages.get(f"in/{fmt}") if convert else None, stages.get(f"kernel/{mode}"),
+                         stages.get(f"out/{fmt}") if convert else None]
+                known = [p for p in parts if p is not None]
+                total = sum(known) if parts[1] is not None else None
+                name = f"render/{size}/{fmt}/{mode}/module"
+                whole = render[name] * 1e6 / pixels if name in render else None
+                figures = "".join(f"{p:>{w}.2f}" if p is not None else f"{'-':>{w}}"
+                                  for p, w in zip(parts + [total, whole], (7, 8, 7, 7, 8)))
+                print(f"  {title:<8}{fmt:<7}{scene:<7}{figures}")
 
 
 def cell(times, pixels, name, memcpy_name):
@@ -120,6 +183,17 @@ def main():
             row += f"{ratio(best, module_name, native, f'{native_name}/{best_set}'):>13}"
             row += f"{ratio(ovx, module_name, native, f'{native_name}/{best_set}'):>13}"
             print(row)
+    big = sizes[-1] if sizes else "3840x2160"
+    formats = [fmt for fmt, mode in rows.get(big, []) if mode == "correction"]
+    print_worst_over_smooth(big, formats, [
+        (f"native {best_set}", native, lambda f, m: f"render/{big}/{f}/{m}/{best_set}"),
+        ("Render best", best, lambda f, m: f"render/{big}/{f}/{m}/module"),
+        ("Render .ovx", ovx, lambda f, m: f"render/{big}/{f}/{m}/module"),
+    ])
+    if len(sys.argv) > 6:
+        stage_columns = [("linux32", stage_times(sys.argv[6])),
+                         (".ovx", stage_times(sys.argv[7]) if len(sys.argv) > 7 else {})]
+        print_stages(big, formats, [("linux32", best), (".ovx", ovx)], stage_columns)
     print("targets at 3840x2160 on the best set: VUya in place <= 1.25x memcpy and within 1.15x of native;")
     print("worst case <= 1.6x the smooth scene and VUya <= 2x memcpy; the same for the .ovx;")
     print("bgra >= 8x and BGra >= 10x ffmpeg colorbalance (bench/compare-ffmpeg.sh)")

@@ -3,7 +3,10 @@
 // instruction set the machine runs, beside a memcpy of the same "VUya" frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +21,24 @@ using namespace ovfx::pixels;
 using namespace ovfx_bench;
 
 namespace {
+
+// The fastest frame of a run, in milliseconds, reported as the counter "fastest_ms", which
+// bench/bench_table.py reads: the 32-bit programs report their fastest frame, and so the
+// native figures beside them are measured the same way rather than as a mean, which any
+// disturbance of a single frame raises.
+class FastestFrame {
+public:
+    void start() { start_ = Clock::now(); }
+    void stop() {
+        fastest_ = std::min(fastest_, std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+    }
+    void report(benchmark::State& state) const { state.counters["fastest_ms"] = fastest_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_;
+    double fastest_ = std::numeric_limits<double>::infinity();
+};
 
 // One painted source per size, format and scene, kept for the whole run.
 HostFrame& sceneOf(const FrameSize& size, const FormatChoice& format, Scene scene) {
@@ -47,14 +68,18 @@ void renderFrames(benchmark::State& state, FrameSize size, FormatChoice format, 
     const ImageDescriptor out{destination.rowBytes(), destination.width(), destination.height(), destination.data(),
                               destination.format()};
     HistogramBlock histogram{};
+    FastestFrame fastest;
     for (auto _ : state) {
+        fastest.start();
         ColorCorrectorThreeWayFilterRenderer renderer;
         applyGrade(renderer, mode.mode);
         renderer.render(&in, &out, &histogram);
         benchmark::DoNotOptimize(histogram.maxCount);
         benchmark::ClobberMemory();
+        fastest.stop();
     }
     clearInstructionSetOverride();
+    fastest.report(state);
     const double pixels = static_cast<double>(size.width) * size.height;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
     state.counters["pixels"] = pixels;
@@ -65,10 +90,14 @@ void copyFrames(benchmark::State& state, FrameSize size) {
     HostFrame& source = sceneOf(size, working, Scene::Smooth);
     HostFrame destination(size.width, size.height, working);
     std::memset(destination.data(), 0, destination.bytes());
+    FastestFrame fastest;
     for (auto _ : state) {
+        fastest.start();
         std::memcpy(destination.data(), source.data(), source.bytes());
         benchmark::ClobberMemory();
+        fastest.stop();
     }
+    fastest.report(state);
     const double pixels = static_cast<double>(size.width) * size.height;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.bytes()));
