@@ -171,24 +171,52 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
 // "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
 // alpha moves as a bit pattern. Both rows hold four floats per pixel and the pixels do not
 // mix, so they travel in the lanes' own order.
+template <class V, int kR, int kG, int kB>
+inline bt601::LumaChroma<typename V::F> floatRgbBlockToLumaChroma(const typename V::F (&c)[4]) {
+    using D = typename V::D;
+    bt601::LumaChroma<D> lc[2];
+    for (int half = 0; half < 2; ++half) {
+        const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
+        const D g = half == 0 ? V::lowToDouble(c[kG]) : V::highToDouble(c[kG]);
+        const D b = half == 0 ? V::lowToDouble(c[kB]) : V::highToDouble(c[kB]);
+        lc[half] = bt601::fromRgb(r, g, b);
+    }
+    return {V::fromDoubles(lc[0].v, lc[1].v), V::fromDoubles(lc[0].u, lc[1].u), V::fromDoubles(lc[0].y, lc[1].y)};
+}
+
+// With eight lanes two blocks go per step, as in rgb8ToWorking: a block's chain of
+// transposes, conversions to double and back and matrix is too long for the scheduler to
+// find other work beside it (in 32-bit code, 1.32 against 1.08 ns per pixel on rows in the
+// caches). With four lanes one block per step is the faster (1.96 against 2.02).
 template <class V, std::uint32_t kFormat, int kR, int kG, int kB, int kA>
 void floatRgbToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
-    using D = typename V::D;
+    constexpr int kBlocks = V::kLanes >= 8 ? 2 : 1;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
-    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+    std::int32_t i = 0;
+    for (; i + kBlocks * V::kLanes <= n; i += kBlocks * V::kLanes) {
+        F c[kBlocks][4];
+        bt601::LumaChroma<F> lc[kBlocks];
+        for (int k = 0; k < kBlocks; ++k) {
+            const std::int32_t at = i + k * V::kLanes;
+            pixels::prefetchBlockAhead<V>(source + 16 * at);
+            V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * at), c[k][0], c[k][1], c[k][2],
+                                     c[k][3]);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            lc[k] = floatRgbBlockToLumaChroma<V, kR, kG, kB>(c[k]);
+        }
+        for (int k = 0; k < kBlocks; ++k) {
+            V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * (i + k * V::kLanes)), lc[k].v,
+                                      lc[k].u, lc[k].y, c[k][kA]);
+        }
+    }
+    for (; i < n; i += V::kLanes) {
         pixels::prefetchBlockAhead<V>(source + 16 * i);
         F c[4];
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), c[0], c[1], c[2], c[3]);
-        bt601::LumaChroma<D> lc[2];
-        for (int half = 0; half < 2; ++half) {
-            const D r = half == 0 ? V::lowToDouble(c[kR]) : V::highToDouble(c[kR]);
-            const D g = half == 0 ? V::lowToDouble(c[kG]) : V::highToDouble(c[kG]);
-            const D b = half == 0 ? V::lowToDouble(c[kB]) : V::highToDouble(c[kB]);
-            lc[half] = bt601::fromRgb(r, g, b);
-        }
-        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), V::fromDoubles(lc[0].v, lc[1].v),
-                                  V::fromDoubles(lc[0].u, lc[1].u), V::fromDoubles(lc[0].y, lc[1].y), c[kA]);
+        const bt601::LumaChroma<F> lc = floatRgbBlockToLumaChroma<V, kR, kG, kB>(c);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i), lc.v, lc.u, lc.y, c[kA]);
     }
     finishWithScalar(kFormat, kConverterFormatVUya, source + 16 * n, destination + 16 * n, width - n);
 }
