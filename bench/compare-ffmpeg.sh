@@ -10,9 +10,9 @@
 # - the whole pipeline: ffmpeg reading the clip, converting, filtering and discarding,
 #   against `ovhost render` reading the same clip, rendering through the same format and
 #   writing to /dev/null (--jobs 1).
-# Each ffmpeg and ovhost figure is the fastest of RUNS runs, the one least disturbed by other
-# work: a single run of the peer can come out half again as slow on a shared machine, and the
-# filter's own time is a difference of two such runs.
+# Each ffmpeg, ovhost and Render figure is the fastest of RUNS runs, the one least disturbed by
+# other work: a single run of the peer can come out half again as slow on a shared machine,
+# and the filter's own time is a difference of two such runs.
 #   FRAMES=10 SIZE=3840x2160 RUNS=3 bench/compare-ffmpeg.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,9 +63,12 @@ ovhost_seconds() {
 # Arithmetic on decimal numbers: calc EXPRESSION.
 calc() { awk "BEGIN { print $1 }"; }
 
-# Milliseconds of the module's Render of one frame of this size in format $1.
+# Milliseconds of the module's Render of one frame of this size in format $1: the fastest
+# frame of RUNS runs of the benchmark, each the fastest of at least a second of Renders.
 render_milliseconds() {
-  "$bench" --only "render/$size/$1/correction/module" 2>/dev/null | cut -f 2
+  for ((i = 0; i < runs; i++)); do
+    "$bench" --only "render/$size/$1/correction/module" 2>/dev/null | cut -f 2
+  done | smallest
 }
 
 printf 'ffmpeg colorbalance (-threads 1 -filter_threads 1) and this effect, %s, %s frames, fastest of %s\n' \
