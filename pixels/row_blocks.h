@@ -35,5 +35,39 @@ inline void prefetchBlockAhead(const void* block) {
     }
 }
 
+// Rows of a host frame cross a 4 KB page every few kilobytes. A software prefetch into a page
+// whose address translation is not cached yet brings nothing here (AMD Zen 3), so the lines
+// that prefetchBlockAhead asks for at the start of each page would come from memory only when
+// they are read. One load from the next page, a page before the row gets there, makes its
+// translation in time for the prefetches that follow: the 32-bit module's 4K "VUya" Render
+// in place took 15.6 ms without and 13.4 ms with it (13.6 ms with the frame on 2 MB pages).
+// Loops without prefetches of their own (the previews, the conversions) measured no faster
+// with it, some slower. It reads one byte inside the row and nothing else.
+class PageTouchAhead {
+public:
+    static constexpr std::int32_t kPageBytes = 4096;
+
+    PageTouchAhead(const void* row, std::int32_t rowBytes)
+        : row_(static_cast<const volatile unsigned char*>(row)),
+          rowBytes_(rowBytes),
+          nextPage_(kPageBytes - static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(row) & (kPageBytes - 1))) {}
+
+    // Called before each step of a loop over the row reads from `offset` on; steps are
+    // shorter than a page.
+    void before(std::int32_t offset) {
+        if (offset + kPageBytes >= nextPage_) {
+            if (nextPage_ < rowBytes_) {
+                static_cast<void>(row_[nextPage_]);
+            }
+            nextPage_ += kPageBytes;
+        }
+    }
+
+private:
+    const volatile unsigned char* row_;
+    std::int32_t rowBytes_;
+    std::int32_t nextPage_;  // offset in the row of the next page's first byte
+};
+
 }  // namespace
 }  // namespace ovfx::pixels

@@ -473,7 +473,9 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
     }
     const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
+    ovfx::pixels::PageTouchAhead pages(src, 16 * n);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        pages.before(16 * i);
         ovfx::pixels::prefetchBlockAhead<V>(src + 4 * i);
         F v, u, luma, alpha;
         V::loadPixelsInLaneOrder(src + 4 * i, v, u, luma, alpha);
