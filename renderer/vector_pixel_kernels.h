@@ -474,6 +474,7 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
     const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
     LumaCounts<V> lumaCounts(counts, n);
     ovfx::pixels::PageTouchAhead pages(src, 16 * n);
+    bool previousMixed = false;  // whether the block before took the mixed correction
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         pages.before(16 * i);
         ovfx::pixels::prefetchBlockAhead<V>(src + 4 * i);
@@ -494,7 +495,10 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // and nothing else needs to be computed.
         // The masks are made as far as the block needs them: a block of midtones takes two
         // comparisons and no test of the breakpoints' order, one of shadows no more than its own.
-        if (all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
+        // After a block that mixes ranges the next one mostly mixes them too (noise, grain
+        // across a tonal boundary), so there the first test is left out: a block of midtones
+        // alone is then found by the last one, and the mixed correction would give its bits too.
+        if (!previousMixed && all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                      dst + 4 * i);
             continue;
@@ -503,6 +507,7 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         if (all(shadows)) {
             correctUniformBlock<V, Shadows, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                     dst + 4 * i);
+            previousMixed = false;
             continue;
         }
         const RangeLanes<V> ranges =
@@ -510,14 +515,17 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         if (all(ranges.highlights)) {
             correctUniformBlock<V, Highlights, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                        dst + 4 * i);
+            previousMixed = false;
             continue;
         }
         if (all(ranges.midtones)) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                      dst + 4 * i);
+            previousMixed = false;
             continue;
         }
 
+        previousMixed = true;
         const BlendChoice<V> choice = blendChoice<V>(b, y, ranges);
 
         // Every range is computed: a block that mixes ranges mostly mixes all three where the
