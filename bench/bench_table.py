@@ -24,13 +24,25 @@ import os
 import sys
 
 
+def existing_files(paths):
+    """The files of a comma-separated list that exist: a program that did not run (the .ovx
+    without wine) leaves a column of dashes."""
+    return [path for path in paths.split(",") if os.path.exists(path)]
+
+
+def tab_lines(paths):
+    """The tab-separated fields of every line of the files listed."""
+    for path in existing_files(paths):
+        with open(path) as f:
+            for line in f:
+                yield line.rstrip("\r\n").split("\t")
+
+
 def native_times(paths):
     """{name: milliseconds of the fastest frame} and {name: pixels}, and the names in their
     order, from Google Benchmark's JSON files (the counter fastest_ms of each repetition)."""
     times, pixels, order = {}, {}, []
-    for path in paths.split(","):
-        if not os.path.exists(path):
-            continue
+    for path in existing_files(paths):
         with open(path) as f:
             data = json.load(f)
         for b in data["benchmarks"]:
@@ -47,33 +59,22 @@ def native_times(paths):
 
 def module_times(paths):
     """{name: milliseconds of the fastest frame} and {name: pixels} from the lines of the
-    32-bit programs; a missing file adds nothing."""
+    32-bit programs."""
     times, pixels = {}, {}
-    for path in paths.split(","):
-        if not os.path.exists(path):
-            continue
-        with open(path) as f:
-            for line in f:
-                fields = line.rstrip("\r\n").split("\t")
-                if len(fields) != 3:
-                    continue
-                name, ms, count = fields
-                times[name] = min(float(ms), times.get(name, float(ms)))
-                pixels[name] = float(count)
+    for fields in tab_lines(paths):
+        if len(fields) == 3:
+            name, ms, count = fields
+            times[name] = min(float(ms), times.get(name, float(ms)))
+            pixels[name] = float(count)
     return times, pixels
 
 
 def stage_times(paths):
     """{stage: nanoseconds per pixel, the fastest} from the lines of row_stage_bench."""
     times = {}
-    for path in paths.split(","):
-        if not os.path.exists(path):
-            continue
-        with open(path) as f:
-            for line in f:
-                fields = line.rstrip("\r\n").split("\t")
-                if len(fields) == 2:
-                    times[fields[0]] = min(float(fields[1]), times.get(fields[0], float(fields[1])))
+    for fields in tab_lines(paths):
+        if len(fields) == 2:
+            times[fields[0]] = min(float(fields[1]), times.get(fields[0], float(fields[1])))
     return times
 
 
@@ -94,7 +95,7 @@ def print_stages(size, formats, render_columns, stage_columns):
     """Each stage alone in ns per pixel, their sum, and the whole Render's ns per pixel, for
     the smooth scene and the worst case; VUya has no conversions."""
     pixels = {"1920x1080": 1920 * 1080, "3840x2160": 3840 * 2160}[size]
-    print(f"the stages of a Render alone (row_stage_bench: rows of {size.split('x')[0]} pixels in the caches),")
+    print("the stages of a Render alone (row_stage_bench: four rows of 3840 pixels in the caches),")
     print(f"ns per pixel, beside the whole Render at {size}; the difference is the frames' memory traffic:")
     print(f"  {'module':<8}{'format':<7}{'scene':<7}{'in':>7}{'kernel':>8}{'out':>7}{'sum':>7}{'Render':>8}")
     for (title, render), (_, stages) in zip(render_columns, stage_columns):
