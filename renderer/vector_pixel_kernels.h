@@ -498,7 +498,9 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         // After a block that mixes ranges the next one mostly mixes them too (noise, grain
         // across a tonal boundary), so there the first test is left out: a block of midtones
         // alone is then found by the last one, and the mixed correction would give its bits too.
-        if (!previousMixed && all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
+        const bool afterMixed = previousMixed;
+        previousMixed = false;
+        if (!afterMixed && all((b.midtonesOnlyAbove < y) & (y < b.midtonesOnlyBelow))) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                      dst + 4 * i);
             continue;
@@ -507,7 +509,6 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         if (all(shadows)) {
             correctUniformBlock<V, Shadows, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                     dst + 4 * i);
-            previousMixed = false;
             continue;
         }
         const RangeLanes<V> ranges =
@@ -515,13 +516,11 @@ void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::in
         if (all(ranges.highlights)) {
             correctUniformBlock<V, Highlights, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                        dst + 4 * i);
-            previousMixed = false;
             continue;
         }
         if (all(ranges.midtones)) {
             correctUniformBlock<V, Midtones, kByReciprocal, kLevels>(levels, chroma, v, u, luma, alpha,
                                                                      dst + 4 * i);
-            previousMixed = false;
             continue;
         }
 
