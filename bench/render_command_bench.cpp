@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/bench_scene.h"
-#include "host/module_loader.h"
-#include "host/session.h"
-#include "host/test_host.h"
+#include "hostkit/module_loader.h"
+#include "hostkit/session.h"
+#include "hostkit/test_host.h"
 #include "pixels/instruction_set.h"
 
 using namespace ovfx_bench;

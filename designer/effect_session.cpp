@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/ovhost/ovhost_error.h"
+#include "designer/page_error.h"
 #include "params/define_parameters.h"
 #include "params/param_changed.h"
 #include "params/render_command.h"
@@ -86,7 +86,7 @@ ovfx::UtilityTable makeUtilities() {
 
 ovfx::UtilityTable kUtilities = makeUtilities();
 
-ovfx::ImageRecord imageOf(ovhost::Frame& frame) {
+ovfx::ImageRecord imageOf(looks::Frame& frame) {
     ovfx::ImageRecord image{};
     image.data = frame.bytes.data();
     image.rowBytes = frame.rowBytes();
@@ -119,7 +119,7 @@ EffectSession::EffectSession()
     labelsInto = nullptr;
     check(result, "DefineParameters");
     if (output_->paramCount != ovfx::ParamCount || defined.size() != ovfx::ParamCount - 1) {
-        ovhost::fail(ovhost::kExitModule, "the effect defined " + std::to_string(defined.size()) + " parameters");
+        refuse("the effect defined " + std::to_string(defined.size()) + " parameters");
     }
 
     labels_ = labels;
@@ -131,7 +131,7 @@ EffectSession::EffectSession()
         if (defined[i].type == ovfx::Button) records_[i + 1].u.button.label = labels_[i].c_str();
     }
     for (ovfx::ParamRecord& record : records_) params_.push_back(&record);
-    catalogue_ = std::make_unique<ovhost::ParamCatalogue>(defined, labels_);
+    catalogue_ = std::make_unique<looks::ParamCatalogue>(defined, labels_);
 }
 
 EffectSession::~EffectSession() = default;
@@ -144,7 +144,7 @@ void EffectSession::check(std::int32_t result, const char* command) {
     output_->outFlags = 0;
     output_->message[0] = '\0';
     if (result == 0 && !flagged) return;
-    ovhost::fail(ovhost::kExitModule, std::string("the effect failed at ") + command + " (code " +
+    refuse(std::string("the effect failed at ") + command + " (code " +
                                           std::to_string(result) + ")" + (message.empty() ? "" : ": " + message));
 }
 
@@ -187,7 +187,7 @@ void EffectSession::setValues(const ParamValues& values) {
     }
 }
 
-void EffectSession::render(ovhost::Frame& input, ovhost::Frame& output) {
+void EffectSession::render(looks::Frame& input, looks::Frame& output) {
     records_[ovfx::Input].u.inputLayer = imageOf(input);
     ovfx::ImageRecord outputImage = imageOf(output);
     const RenderedImages images{&records_[ovfx::Input].u.inputLayer, input.format, &outputImage, output.format};

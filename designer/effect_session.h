@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/ovhost/controls/effect_controls.h"
-#include "host/ovhost/controls/param_catalogue.h"
-#include "host/ovhost/media/frame.h"
+#include "looks/effect_controls.h"
+#include "looks/param_catalogue.h"
+#include "looks/frame.h"
 #include "params/param_index.h"
 #include "protocol/histogram_block.h"
 #include "protocol/host_records.h"
@@ -24,7 +24,7 @@ namespace designer {
 // colour's red x 65536 + green x 256 + blue; 0 for the rest. Index 0 is the input layer.
 using ParamValues = std::array<double, ovfx::ParamCount>;
 
-class EffectSession : public ovhost::EffectControls {
+class EffectSession : public looks::EffectControls {
 public:
     // Defines the parameters; throws an ovhost module error if the definitions fail.
     EffectSession();
@@ -32,7 +32,7 @@ public:
     EffectSession(const EffectSession&) = delete;
     EffectSession& operator=(const EffectSession&) = delete;
 
-    const ovhost::ParamCatalogue& catalogue() const override { return *catalogue_; }
+    const looks::ParamCatalogue& catalogue() const override { return *catalogue_; }
     ovfx::ParamRecord& param(int index) override;
     void paramChanged(int index) override;
 
@@ -42,7 +42,7 @@ public:
     void setValues(const ParamValues& values);
 
     // Renders `input` into `output` (same size, registered formats) with the values in force.
-    void render(ovhost::Frame& input, ovhost::Frame& output);
+    void render(looks::Frame& input, looks::Frame& output);
     // The module's per-sequence data after the latest render.
     const ovfx::HistogramBlock& histogram() const { return histogram_; }
 
@@ -55,7 +55,7 @@ private:
     void* sequenceData_ = &histogram_;
     std::unique_ptr<ovfx::InputRecord> input_;
     std::unique_ptr<ovfx::OutputRecord> output_;
-    std::unique_ptr<ovhost::ParamCatalogue> catalogue_;
+    std::unique_ptr<looks::ParamCatalogue> catalogue_;
     // The labels that the module handed over while defining its parameters, kept because
     // the records point at them.
     std::vector<std::string> labels_;

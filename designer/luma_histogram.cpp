@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "conversion/pixel_conversion.h"
-#include "host/ovhost/ovhost_error.h"
+#include "designer/page_error.h"
 #include "renderer/pixel_processor.h"
 
 namespace designer {
 
-LumaCounts lumaCounts(const ovhost::Frame& frame) {
+LumaCounts lumaCounts(const looks::Frame& frame) {
     namespace conv = ovfx::conversion;
     LumaCounts counts{};
     const std::uint32_t from = conv::converterFormatFor(conv::describePixelFormat(frame.format));
@@ -19,7 +19,7 @@ LumaCounts lumaCounts(const ovhost::Frame& frame) {
         const std::int32_t status = conv::convertPixels(frame.row(y), frame.rowBytes(), from, working.data(),
                                                         workingRowBytes, conv::kConverterFormatVUya, frame.width, 1, 4);
         if (status != conv::kConversionOk) {
-            ovhost::fail(ovhost::kExitModule, "cannot convert pixels from \"" + ovhost::formatName(frame.format) +
+            refuse("cannot convert pixels from \"" + looks::formatName(frame.format) +
                                                   "\" for the histogram");
         }
         for (int x = 0; x < frame.width; ++x) ++counts[static_cast<std::size_t>(OvFilter::histogramBin(working[4 * x + 2]))];

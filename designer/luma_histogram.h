@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/ovhost/media/frame.h"
+#include "looks/frame.h"
 #include "protocol/histogram_block.h"
 
 namespace designer {
@@ -14,6 +14,6 @@ namespace designer {
 using LumaCounts = std::array<std::uint32_t, ovfx::kHistogramBins>;
 
 // Throws an ovhost module error for a frame the conversion service does not take.
-LumaCounts lumaCounts(const ovhost::Frame& frame);
+LumaCounts lumaCounts(const looks::Frame& frame);
 
 }  // namespace designer

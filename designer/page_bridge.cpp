@@ -16,14 +16,14 @@
 
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
-#include "host/ovhost/controls/area_colour.h"
-#include "host/ovhost/controls/control_changes.h"
-#include "host/ovhost/controls/demo_look.h"
-#include "host/ovhost/controls/look_controls.h"
-#include "host/ovhost/engine/look_lut.h"
-#include "host/ovhost/media/lut_writer.h"
-#include "host/ovhost/ovhost_error.h"
-#include "host/ovhost/reports/test_chart.h"
+#include "designer/page_error.h"
+#include "looks/area_colour.h"
+#include "looks/control_changes.h"
+#include "looks/demo_look.h"
+#include "looks/look_controls.h"
+#include "looks/look_lut.h"
+#include "looks/lut_writer.h"
+#include "pictures/test_chart.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ namespace {
 constexpr int kCubeSize = 65;
 
 std::unique_ptr<designer::EffectSession> session;
-ovhost::Frame picture;
-ovhost::Frame rendered;
+looks::Frame picture;
+looks::Frame rendered;
 designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
 designer::LumaCounts outputCounts{};
@@ -53,17 +53,17 @@ int guarded(Action action) {
 }
 
 designer::EffectSession& effect() {
-    if (!session) ovhost::fail(ovhost::kExitModule, "the effect is not started");
+    if (!session) designer::refuse("the effect is not started");
     return *session;
 }
 
-std::string writtenLut(const ovhost::Lut3d& lut) {
+std::string writtenLut(const looks::Lut3d& lut) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* file = open_memstream(&buffer, &size);
-    if (file == nullptr) ovhost::fail(ovhost::kExitOutput, "cannot write the .cube in memory");
+    if (file == nullptr) designer::refuse("cannot write the .cube in memory");
     try {
-        ovhost::writeLut(lut, ovhost::LutFormat::Cube, file, "look.cube");
+        looks::writeLut(lut, looks::LutFormat::Cube, file, "look.cube");
     } catch (...) {
         std::fclose(file);
         std::free(buffer);
@@ -112,8 +112,8 @@ EMSCRIPTEN_KEEPALIVE void designer_write_values() {
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
     std::uint8_t* data = nullptr;
     guarded([&] {
-        ovhost::checkFrameDimensions(width, height, "the picture");
-        picture = ovhost::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        looks::checkFrameDimensions(width, height, "the picture");
+        picture = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
         data = picture.bytes.data();
     });
     return data;
@@ -124,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int designer_picture_height() { return picture.height; }
 
 // Makes the built-in test chart the picture.
 EMSCRIPTEN_KEEPALIVE int designer_chart() {
-    return guarded([] { picture = ovhost::drawTestChart(); });
+    return guarded([] { picture = pictures::drawTestChart(); });
 }
 
 // Renders the picture with the values in force; null on failure. The module's counts of the
@@ -133,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_render() {
     std::uint8_t* data = nullptr;
     guarded([&] {
         if (rendered.width != picture.width || rendered.height != picture.height) {
-            rendered = ovhost::Frame(picture.width, picture.height, ovfx::pixels::kFormat_bgra);
+            rendered = looks::Frame(picture.width, picture.height, ovfx::pixels::kFormat_bgra);
         }
         effect().render(picture, rendered);
         data = rendered.bytes.data();
@@ -160,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
 EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
     return guarded([&] {
         designer::EffectSession& controls = effect();
-        ovhost::setParamFromText(controls, index, value, controls.catalogue().uniqueName(index));
+        looks::setParamFromText(controls, index, value, controls.catalogue().uniqueName(index));
     });
 }
 
@@ -168,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
 EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
     return guarded([&] {
         designer::EffectSession& controls = effect();
-        ovhost::refuseIfDisabled(controls, index, controls.catalogue().uniqueName(index));
+        looks::refuseIfDisabled(controls, index, controls.catalogue().uniqueName(index));
         controls.paramChanged(index);
     });
 }
@@ -179,27 +179,27 @@ EMSCRIPTEN_KEEPALIVE int designer_pick(int index, int x, int y, int w, int h) {
     return guarded([&] {
         designer::EffectSession& controls = effect();
         const std::string name = controls.catalogue().uniqueName(index);
-        ovhost::refuseIfDisabled(controls, index, name);
+        looks::refuseIfDisabled(controls, index, name);
         if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture.width || y + h > picture.height) {
-            ovhost::fail(ovhost::kExitUsage, name + ": the area does not lie inside the " +
+            designer::refuse(name + ": the area does not lie inside the " +
                                                  std::to_string(picture.width) + "x" +
                                                  std::to_string(picture.height) + " picture");
         }
-        ovhost::setBalanceColour(controls, index, ovhost::meanAreaColour(picture, x, y, w, h));
+        looks::setBalanceColour(controls, index, looks::meanAreaColour(picture, x, y, w, h));
     });
 }
 
 EMSCRIPTEN_KEEPALIVE int designer_load_look(const char* lookText, const char* fileName) {
-    return guarded([&] { ovhost::applyLookText(effect(), lookText, fileName, fileName); });
+    return guarded([&] { looks::applyLookText(effect(), lookText, fileName, fileName); });
 }
 
 EMSCRIPTEN_KEEPALIVE int designer_demo_look() {
-    return guarded([] { ovhost::applyDemoLook(effect()); });
+    return guarded([] { looks::applyDemoLook(effect()); });
 }
 
 EMSCRIPTEN_KEEPALIVE int designer_look_text() {
     return guarded([] {
-        const std::string look = ovhost::lookFileTextOf(effect());
+        const std::string look = looks::lookFileTextOf(effect());
         text = look;
     });
 }
@@ -208,9 +208,9 @@ EMSCRIPTEN_KEEPALIVE int designer_look_text() {
 EMSCRIPTEN_KEEPALIVE int designer_cube_text() {
     return guarded([] {
         designer::EffectSession& controls = effect();
-        ovhost::refusePreviews(controls, "Export .cube");
-        const ovhost::Lut3d lut = ovhost::lookLut(
-            controls, [&controls](ovhost::Frame& input, ovhost::Frame& output) { controls.render(input, output); },
+        looks::refusePreviews(controls, "Export .cube");
+        const looks::Lut3d lut = looks::lookLut(
+            controls, [&controls](looks::Frame& input, looks::Frame& output) { controls.render(input, output); },
             kCubeSize);
         const std::string cube = writtenLut(lut);
         text = cube;

@@ -1,7 +1,7 @@
 # The properties that the fuzzers check, as libraries: linked by the fuzzers (the fuzz build)
 # and by the regression tests that replay the fuzzers' findings (the normal builds).
 set(OVFX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
-set(OVFX_OVHOST_DIR ${CMAKE_SOURCE_DIR}/host/ovhost)
+set(OVFX_OVHOST_DIR ${CMAKE_SOURCE_DIR}/ovhost)
 
 add_library(ovfx_fuzz_pixel_check STATIC ${OVFX_FUZZ_DIR}/pixel_processor_check.cpp)
 target_link_libraries(ovfx_fuzz_pixel_check PUBLIC ovfx_renderer)
@@ -16,7 +16,6 @@ if(NOT WIN32)
   add_library(ovfx_fuzz_reader_check STATIC
     ${OVFX_FUZZ_DIR}/image_reader_check.cpp
     ${OVFX_OVHOST_DIR}/media/chroma_resampler.cpp
-    ${OVFX_OVHOST_DIR}/media/frame.cpp
     ${OVFX_OVHOST_DIR}/media/input_stream.cpp
     ${OVFX_OVHOST_DIR}/media/jpeg_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_file.cpp
@@ -26,5 +25,5 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
   )
-  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_conversion PNG::PNG JPEG::JPEG)
+  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG)
 endif()

@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/ovhost/media/input_stream.h"
-#include "host/ovhost/media/jpeg_file.h"
-#include "host/ovhost/media/png_file.h"
-#include "host/ovhost/media/png_stream.h"
-#include "host/ovhost/media/y4m_stream.h"
-#include "host/ovhost/ovhost_error.h"
+#include "ovhost/media/input_stream.h"
+#include "ovhost/media/jpeg_file.h"
+#include "ovhost/media/png_file.h"
+#include "ovhost/media/png_stream.h"
+#include "ovhost/media/y4m_stream.h"
+#include "ovhost/ovhost_error.h"
 
 namespace ovfx::fuzz {
 
@@ -76,6 +76,10 @@ std::string guardedPath(const std::string& path, Read read, bool& refused) {
         return read(input);
     } catch (const ovhost::OvhostError& error) {
         if (error.code() != ovhost::kExitInput && error.code() != ovhost::kExitMemory) {
+            return std::string("an error other than an input error: ") + error.what();
+        }
+    } catch (const looks::LooksError& error) {
+        if (ovhost::exitCodeOf(error.kind()) != ovhost::kExitInput) {
             return std::string("an error other than an input error: ") + error.what();
         }
     } catch (const std::bad_alloc&) {

@@ -20,12 +20,13 @@
 #include "entry/commands.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/pixel_processor_check.h"
-#include "host/ovhost/media/frame.h"
-#include "host/ovhost/media/input_stream.h"
-#include "host/ovhost/media/png_file.h"
-#include "host/ovhost/media/y4m_stream.h"
-#include "host/session.h"
-#include "host/test_host.h"
+#include "looks/frame.h"
+#include "ovhost/shared_names.h"
+#include "ovhost/media/input_stream.h"
+#include "ovhost/media/png_file.h"
+#include "ovhost/media/y4m_stream.h"
+#include "hostkit/session.h"
+#include "hostkit/test_host.h"
 
 namespace {
 

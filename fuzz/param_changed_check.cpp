@@ -6,7 +6,7 @@
 
 #include "protocol/host_records.h"
 #include "fuzz/fuzz_input.h"
-#include "host/test_host.h"
+#include "hostkit/test_host.h"
 #include "params/param_changed.h"
 
 namespace ovfx::fuzz {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "protocol/angle_format.h"
 #include "protocol/host_interface.h"
 
 static_assert(sizeof(void*) == 4, "the host records are 32-bit layouts");
@@ -131,8 +132,6 @@ inline constexpr std::uint32_t kParamUiFlagDisabled = 0x20;         // uiFlags: 
 inline constexpr std::uint32_t kParamFlagHostBit = 0x02;            // flags: set on check boxes, colours, buttons
 inline constexpr std::uint32_t kParamFlagSupervise = 0x40;          // flags: report every change with ParamChanged
 inline constexpr std::uint32_t kChangeFlagValueChanged = 0x1;       // changeFlags: the module wrote a new value
-
-inline constexpr std::int32_t kAngleOne = 65536;  // one degree in an angle's 16.16 fixed point
 
 struct AngleValue {
     std::int32_t value;         // 0x38: degrees x 65536

@@ -21,57 +21,36 @@ ALLOWED = {
     "params": {"pixels", "protocol", "conversion", "renderer"},
     "resources": set(),
     "entry": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
-    # The test host reaches the module only through its exported main.
-    "host": {"pixels", "protocol"},
-    # ovhost does its own pixel work with the conversion service.
-    "host/ovhost": {"pixels", "protocol", "conversion", "host"},
+    # The host kit reaches the module only through its exported main.
+    "hostkit": {"pixels", "protocol"},
+    # What the front ends share: no module session, no process or exit-code policy.
+    "looks": {"pixels", "protocol", "conversion"},
+    "pictures": {"pixels", "protocol", "conversion", "looks"},
+    # The applications: ovhost hosts the module through main, the designer hosts the parameters
+    # in its own program, as the module's main does; the frei0r filter is on the render path.
+    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "pictures"},
+    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "pictures"},
     "frei0r": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
-    # The look designer hosts the parameters in its own program, as the module's main does, and
-    # shares the ovhost files that hold no module session: an entry with a sub-folder or a file
-    # (without its suffix) allows just that part of a folder.
-    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "host/ovhost/controls",
-                 "host/ovhost/engine/look_lut", "host/ovhost/engine/lut_grid", "host/ovhost/media/frame",
-                 "host/ovhost/media/lut_writer", "host/ovhost/reports", "host/ovhost/ovhost_error"},
 }
-PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "host",
-                   "frei0r", "designer", "tests", "fuzz", "bench"}
+PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "hostkit",
+                   "looks", "pictures", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def layer_of(relative):
-    """The most specific ALLOWED key that holds the file, or None for tests and tools."""
-    parts = relative.parts
-    if len(parts) > 2 and "/".join(parts[:2]) in ALLOWED:
-        return "/".join(parts[:2])
-    return parts[0] if parts[0] in ALLOWED else None
+    """The folder that holds the file, or None for tests and tools."""
+    return relative.parts[0] if relative.parts[0] in ALLOWED else None
 
 
 def target_of(included):
-    """The layer that an included path belongs to, or None when it is not the project's."""
+    """The folder that an included path belongs to, or None when it is not the project's."""
     parts = pathlib.PurePosixPath(included).parts
-    if not parts or parts[0] not in PROJECT_FOLDERS:
-        return None
-    if len(parts) > 2 and "/".join(parts[:2]) in ALLOWED:
-        return "/".join(parts[:2])
-    return parts[0]
+    return parts[0] if parts and parts[0] in PROJECT_FOLDERS else None
 
 
-def reaches(included, part):
-    """Whether an included path lies in `part`: a folder, or a file named without its suffix."""
-    path = pathlib.PurePosixPath(included)
-    return included.startswith(part + "/") or str(path.with_suffix("")) == part
-
-
-def allowed(layer, target, included=""):
-    if target is None or target == layer:
-        return True
-    if any("/" in part and reaches(included, part) for part in ALLOWED[layer]):
-        return True
-    # A sub-folder may use the folder that holds it, and that folder's own permissions.
-    if "/" in layer and target in ALLOWED[layer] | {layer.split("/")[0]}:
-        return True
-    return target in ALLOWED[layer]
+def allowed(layer, target):
+    return target is None or target == layer or target in ALLOWED[layer]
 
 
 def violations(root):
@@ -88,7 +67,7 @@ def violations(root):
             continue
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
-            if match and not allowed(layer, target_of(match.group(1)), match.group(1)):
+            if match and not allowed(layer, target_of(match.group(1))):
                 found.append(f'{relative}:{number}: {layer}/ may not include "{match.group(1)}"')
     return found
 
@@ -105,32 +84,40 @@ SELF_TEST_CASES = [
     ("conversion/a.cpp", "pixels/b.h", False),
     ("renderer/a.cpp", "params/b.h", True),
     ("renderer/a.cpp", "entry/b.h", True),
-    ("renderer/a.cpp", "host/b.h", True),
+    ("renderer/a.cpp", "hostkit/b.h", True),
     ("renderer/a.cpp", "conversion/b.h", False),
-    ("params/a.cpp", "host/b.h", True),
+    ("params/a.cpp", "hostkit/b.h", True),
     ("params/a.cpp", "entry/b.h", True),
+    ("params/a.cpp", "looks/b.h", True),
     ("params/a.cpp", "renderer/b.h", False),
-    ("host/a.cpp", "renderer/b.h", True),
-    ("host/a.cpp", "params/b.h", True),
-    ("host/a.cpp", "entry/b.h", True),
-    ("host/a.cpp", "conversion/b.h", True),
-    ("host/a.cpp", "protocol/b.h", False),
-    ("host/ovhost/a.cpp", "renderer/b.h", True),
-    ("host/ovhost/a.cpp", "conversion/b.h", False),
-    ("host/ovhost/media/a.cpp", "params/b.h", True),
-    ("host/ovhost/media/a.cpp", "host/b.h", False),
-    ("frei0r/a.cpp", "entry/b.h", True),
-    ("frei0r/a.cpp", "host/b.h", True),
-    ("frei0r/a.cpp", "params/b.h", False),
-    ("designer/a.cpp", "params/b.h", False),
-    ("designer/a.cpp", "host/ovhost/controls/b.h", False),
-    ("designer/a.cpp", "host/ovhost/engine/lut_grid.h", False),
-    ("designer/a.cpp", "host/ovhost/engine/module_session.h", True),
-    ("designer/a.cpp", "host/ovhost/engine/lut_grid_extra.h", True),
-    ("designer/a.cpp", "host/ovhost/look_actions.h", True),
-    ("designer/a.cpp", "host/test_host.h", True),
+    ("hostkit/a.cpp", "renderer/b.h", True),
+    ("hostkit/a.cpp", "params/b.h", True),
+    ("hostkit/a.cpp", "entry/b.h", True),
+    ("hostkit/a.cpp", "conversion/b.h", True),
+    ("hostkit/a.cpp", "looks/b.h", True),
+    ("hostkit/a.cpp", "protocol/b.h", False),
+    ("looks/a.cpp", "hostkit/b.h", True),
+    ("looks/a.cpp", "renderer/b.h", True),
+    ("looks/a.cpp", "ovhost/b.h", True),
+    ("looks/a.cpp", "pictures/b.h", True),
+    ("looks/a.cpp", "conversion/b.h", False),
+    ("pictures/a.cpp", "ovhost/b.h", True),
+    ("pictures/a.cpp", "designer/b.h", True),
+    ("pictures/a.cpp", "looks/b.h", False),
+    ("ovhost/a.cpp", "renderer/b.h", True),
+    ("ovhost/media/a.cpp", "params/b.h", True),
+    ("ovhost/a.cpp", "designer/b.h", True),
+    ("ovhost/a.cpp", "hostkit/b.h", False),
+    ("ovhost/media/a.cpp", "looks/b.h", False),
+    ("designer/a.cpp", "ovhost/b.h", True),
+    ("designer/a.cpp", "hostkit/b.h", True),
     ("designer/a.cpp", "entry/b.h", True),
-    ("params/a.cpp", "designer/b.h", True),
+    ("designer/a.cpp", "params/b.h", False),
+    ("designer/a.cpp", "pictures/b.h", False),
+    ("frei0r/a.cpp", "entry/b.h", True),
+    ("frei0r/a.cpp", "hostkit/b.h", True),
+    ("frei0r/a.cpp", "ovhost/b.h", True),
+    ("frei0r/a.cpp", "params/b.h", False),
     ("tests/a.cpp", "entry/b.h", False),
 ]
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/module_loader.h"
-#include "host/session.h"
-#include "host/test_host.h"
+#include "hostkit/module_loader.h"
+#include "hostkit/session.h"
+#include "hostkit/test_host.h"
 
 namespace ovfx::test {
 

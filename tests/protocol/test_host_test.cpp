@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/test_host.h"
+#include "hostkit/test_host.h"
 
 namespace ovfx::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/entry_point.h"
+#include "hostkit/entry_point.h"
 
 namespace ovfx::test {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "protocol/host_records.h"
-#include "host/call_log.h"
-#include "host/test_host.h"
+#include "hostkit/call_log.h"
+#include "hostkit/test_host.h"
 
 namespace ovfx::test {
 

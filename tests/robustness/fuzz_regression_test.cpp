@@ -12,7 +12,7 @@
 
 #include "fuzz/param_changed_check.h"
 #include "fuzz/pixel_processor_check.h"
-#include "host/module_loader.h"
+#include "hostkit/module_loader.h"
 #if !defined(_WIN32)
 #include "fuzz/image_reader_check.h"
 #endif

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "host/module_loader.h"
-#include "host/session.h"
-#include "host/test_host.h"
+#include "hostkit/module_loader.h"
+#include "hostkit/session.h"
+#include "hostkit/test_host.h"
 #include "pixels/pixel_formats.h"
 
 namespace {

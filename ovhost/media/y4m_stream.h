@@ -1,0 +1,110 @@
+// YUV4MPEG2 video, from a file or a pipe, frame by frame: 4:4:4, 4:2:2, 4:2:0 and 4:1:1 in 8,
+// 10, 12 and 16 bits (y4m_colour_space.h), video or full range (XCOLORRANGE=FULL). A frame is
+// rendered with one chroma sample per pixel (chroma_resampler.h), in the format that
+// y4m_sample_coding.h chooses for its depth and range: 8-bit video range as "vuya", deeper
+// video range as "Vuya", full range as "VUya".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "looks/frame.h"
+#include "ovhost/shared_names.h"
+#include "ovhost/media/input_stream.h"
+#include "ovhost/media/y4m_colour_space.h"
+#include "ovhost/media/y4m_sample_coding.h"
+
+namespace ovhost {
+
+struct Y4mStreamHeader {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 8;
+    ChromaLayout chroma = ChromaLayout::C444;
+    bool fullRange = false;  // XCOLORRANGE=FULL
+    // The header's fields after the signature, in their order and spelling, so that a stream is
+    // written back with the header it came with.
+    std::vector<std::string> fields;
+
+    // A header for pictures that did not come from Y4M: 25 frames per second, progressive, square pixels.
+    static Y4mStreamHeader forPicture(int width, int height, int bitDepth);
+    Y4mColourSpace colourSpace() const { return {chroma, bitDepth}; }
+    Y4mSampleCoding sampleCoding() const { return {bitDepth, fullRange}; }
+    // The format of the frames that the planes are unpacked into and packed from.
+    ovfx::pixels::PixelFormat pixelFormat() const { return sampleCoding().pixelFormat(); }
+    int chromaWidth() const;
+    int chromaHeight() const;
+    std::size_t sampleBytes() const { return bitDepth > 8 ? 2 : 1; }
+    std::size_t lumaPlaneBytes() const;
+    std::size_t chromaPlaneBytes() const;
+    // The bytes of one frame as stored: the Y, U and V planes one after the other.
+    std::size_t planeBytes() const { return lumaPlaneBytes() + 2 * chromaPlaneBytes(); }
+    // The same stream with a chroma sample per pixel: its 'C' field, and ffmpeg's XYSCSS field
+    // if it has one, name 4:4:4 of its depth; every other field is kept.
+    Y4mStreamHeader withFullResolutionChroma() const;
+};
+
+// Between the stored planes and a frame of header.pixelFormat() (alpha opaque), apart from the
+// file reading and writing, so that the threads that render frames can do it too. `planes`
+// holds header.planeBytes() bytes.
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame);
+// `frame` is of header.pixelFormat() and the header's size; `planes` is resized to hold it.
+void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes);
+// unpackY4mPlanes() of the planes that Y4mReader::skipPlanes() passed over in `input`, frame
+// `frameNumber` of the stream, read a band of rows at a time, so that a band is unpacked while
+// it is still in the cache. May run on several threads at once.
+void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
+                     long long frameNumber, Frame& frame);
+
+inline constexpr char kY4mSignature[] = "YUV4MPEG2";
+
+class Y4mReader {
+public:
+    // Reads and checks the stream header; throws an input error naming the stream.
+    explicit Y4mReader(InputStream& input);
+
+    const Y4mStreamHeader& header() const { return header_; }
+    // Fills `planes` (resized to header().planeBytes()) with the planes of the next frame; false
+    // at the clean end of the stream. Throws an input error for a damaged or truncated frame.
+    bool readPlanes(std::vector<unsigned char>& planes);
+    // readPlanes() for a positional input, without reading the planes: `planesOffset` is where
+    // they are in the file, for readY4mPlanesAt(). Fails as readPlanes() does for a frame that the
+    // file holds only part of.
+    bool skipPlanes(long long& planesOffset);
+    // The parameters after "FRAME" of the frame read last (usually empty).
+    const std::string& frameParameters() const { return frameParameters_; }
+    // The number of frames a regular file holds if every frame header is a bare "FRAME"; -1 for a pipe.
+    long long expectedFrameCount() const { return expectedFrames_; }
+
+private:
+    // Reads the header of the next frame; false at the clean end of the stream.
+    bool readFrameHeader();
+    // `payload` of the planes of the frame whose header was read last were there.
+    void checkPayload(std::size_t payload);
+
+    InputStream& input_;
+    Y4mStreamHeader header_;
+    std::string frameParameters_;
+    long long framesRead_ = 0;
+    long long expectedFrames_ = -1;
+};
+
+class Y4mWriter {
+public:
+    Y4mWriter(std::FILE* file, std::string displayName, Y4mStreamHeader header);
+    // `planes` as packY4mPlanes() leaves them for the writer's header. Throws
+    // an output error.
+    void writePlanes(const std::vector<unsigned char>& planes, const std::string& frameParameters);
+    void finish();
+
+private:
+    void put(const void* data, std::size_t size);
+
+    std::FILE* file_;
+    std::string displayName_;
+    Y4mStreamHeader header_;
+    bool headerWritten_ = false;
+};
+
+}  // namespace ovhost

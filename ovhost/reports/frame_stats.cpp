@@ -1,0 +1,101 @@
+#include "ovhost/reports/frame_stats.h"
+
+#include <cinttypes>
+#include <cstring>
+
+namespace ovhost {
+
+namespace {
+
+template <typename Sample>
+std::uint64_t countIntegerClips(const Frame& frame, int firstColour, Sample maxCode) {
+    std::uint64_t clipped = 0;
+    const std::size_t pixels = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    const std::uint8_t* p = frame.bytes.data();
+    for (std::size_t i = 0; i < pixels; ++i, p += 4 * sizeof(Sample)) {
+        bool atEnd = false;
+        for (int c = firstColour; c < firstColour + 3; ++c) {
+            Sample s;
+            std::memcpy(&s, p + c * sizeof(Sample), sizeof s);
+            atEnd = atEnd || s == 0 || s == maxCode;
+        }
+        clipped += atEnd ? 1 : 0;
+    }
+    return clipped;
+}
+
+std::uint64_t countFloatClips(const Frame& frame, int firstColour, const float* low, const float* high) {
+    std::uint64_t clipped = 0;
+    const std::size_t pixels = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    const std::uint8_t* p = frame.bytes.data();
+    for (std::size_t i = 0; i < pixels; ++i, p += 16) {
+        bool outside = false;
+        for (int c = 0; c < 3; ++c) {
+            float v;
+            std::memcpy(&v, p + (firstColour + c) * 4, sizeof v);
+            outside = outside || !(v > low[c] && v < high[c]);
+        }
+        clipped += outside ? 1 : 0;
+    }
+    return clipped;
+}
+
+}  // namespace
+
+std::uint64_t countClippedPixels(const Frame& frame) {
+    // Colour channels: B, G, R are the first three of "bgra", R, G, B the last three of
+    // "argb"; V, U, Y the first three of "vuya".
+    const float rgbLow[3] = {0.0f, 0.0f, 0.0f}, rgbHigh[3] = {1.0f, 1.0f, 1.0f};
+    const float vuyLow[3] = {-0.5f, -0.5f, 0.0f}, vuyHigh[3] = {0.5f, 0.5f, 1.0f};
+    switch (frame.format) {
+        case ovfx::pixels::kFormat_bgra: case ovfx::pixels::kFormat_vuya:
+            return countIntegerClips<std::uint8_t>(frame, 0, 0xFF);
+        case ovfx::pixels::kFormat_argb: return countIntegerClips<std::uint8_t>(frame, 1, 0xFF);
+        case ovfx::pixels::kFormat_Bgra: case ovfx::pixels::kFormat_Vuya:
+            return countIntegerClips<std::uint16_t>(frame, 0, 0xFFFF);
+        case ovfx::pixels::kFormat_Argb: return countIntegerClips<std::uint16_t>(frame, 1, 0xFFFF);
+        case ovfx::pixels::kFormat_BGra: return countFloatClips(frame, 0, rgbLow, rgbHigh);
+        case ovfx::pixels::kFormat_ARgb: return countFloatClips(frame, 1, rgbLow, rgbHigh);
+        case ovfx::pixels::kFormat_VUya: return countFloatClips(frame, 0, vuyLow, vuyHigh);
+        default: return 0;
+    }
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+StatsWriter::StatsWriter(std::FILE* file, const std::string& inputName) : file_(file) {
+    std::fprintf(file_, "{\n  \"input\": %s,\n  \"frames\": [", jsonString(inputName).c_str());
+}
+
+void StatsWriter::addFrame(long long frameNumber, const FrameHistogram& histogram, std::uint64_t clippedPixels) {
+    const TonalShares shares = tonalShares(histogram);
+    std::fprintf(file_, "%s\n    {\"frame\": %lld, \"maxCount\": %" PRIu32 ", \"counts\": [", first_ ? "" : ",",
+                 frameNumber, histogram.maxCount);
+    for (int i = 0; i < ovfx::kHistogramBins; ++i) {
+        std::fprintf(file_, "%s%" PRIu32, i == 0 ? "" : ", ", histogram.counts[i]);
+    }
+    std::fprintf(file_,
+                 "],\n     \"shares\": {\"shadows\": %.6f, \"midtones\": %.6f, \"highlights\": %.6f}, "
+                 "\"clippedPixels\": %" PRIu64 "}",
+                 shares.shadows, shares.midtones, shares.highlights, clippedPixels);
+    first_ = false;
+}
+
+void StatsWriter::finish() { std::fputs(first_ ? "]\n}\n" : "\n  ]\n}\n", file_); }
+
+}  // namespace ovhost
