@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "looks/demo_look.h"
+#include "looks/range_control_names.h"
 #include "ovhost/effect_probe.h"
 #include "ovhost/engine/module_session.h"
 #include "ovhost/media/picture_folder.h"
@@ -20,6 +21,7 @@
 #include "ovhost/reports/plot_axes.h"
 #include "pictures/test_chart.h"
 #include "ovhost/shared_names.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovhost {
 
@@ -45,6 +47,10 @@ std::string formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+std::string midtonesControl(const char* control) {
+    return rangeControlName(ovfx::tonalRange(ovfx::TonalRangeId::Midtones), control);
 }
 
 std::string degreeText(int angle) { return std::to_string(angle) + " deg"; }
@@ -80,8 +86,11 @@ struct RangeProbe {
     float luma;  // deep inside the range, whose weight is 1 there
     Rgb8 ink;
 };
+// In order of luma.
 constexpr RangeProbe kRangeProbes[] = {
-    {"Shadows", 0.1f, kShadowsInk}, {"Midtones", 0.5f, kMidtonesInk}, {"Highlights", 0.9f, kHighlightsInk}};
+    {ovfx::tonalRange(ovfx::TonalRangeId::Shadows).name, 0.1f, kShadowsInk},
+    {ovfx::tonalRange(ovfx::TonalRangeId::Midtones).name, 0.5f, kMidtonesInk},
+    {ovfx::tonalRange(ovfx::TonalRangeId::Highlights).name, 0.9f, kHighlightsInk}};
 
 struct BalanceMeasurement {
     int angle = 0;
@@ -110,7 +119,7 @@ BalanceMeasurement measureBalance(ModuleSession& session, int angle) {
 // The turn that Midtones Hue Angle +90 gives a midtone colour, radians in the chroma plane.
 double measureHueTurn(ModuleSession& session) {
     resetRanges(session);
-    setControl(session, "Midtones Hue Angle", "90");
+    setControl(session, midtonesControl("Hue Angle"), "90");
     const WorkingPixel colour{0.0f, 0.2f, 0.5f};
     const WorkingPixel out = renderWorking(session, {colour})[0];
     resetRanges(session);
@@ -267,17 +276,16 @@ Frame drawTonalWeights(ModuleSession& session) {
 
     Frame input = greyRamp();
     struct Strip {
-        const char* label;
-        const char* preview;  // the control switched on, or null for the input
+        std::string label;
+        std::string preview;  // the control switched on, or empty for the input
         Frame picture;
     };
-    std::vector<Strip> strips = {{"input luma", nullptr, input},
-                                 {"Preview Tonal Ranges", "Preview Tonal Ranges", {}},
-                                 {"Impact Area: Shadows", "Shadows/Preview Impact Area", {}},
-                                 {"Impact Area: Midtones", "Midtones/Preview Impact Area", {}},
-                                 {"Impact Area: Highlights", "Highlights/Preview Impact Area", {}}};
+    std::vector<Strip> strips = {{"input luma", "", input}, {"Preview Tonal Ranges", "Preview Tonal Ranges", {}}};
+    for (const RangeProbe& probe : kRangeProbes) {
+        strips.push_back({std::string("Impact Area: ") + probe.range, impactAreaControlName(probe.range), {}});
+    }
     for (Strip& strip : strips) {
-        if (!strip.preview) continue;
+        if (strip.preview.empty()) continue;
         setControl(session, strip.preview, "on");
         strip.picture = renderCopy(session, input);
         setControl(session, strip.preview, "off");
@@ -406,9 +414,9 @@ Frame drawBalanceGain(ModuleSession& session) {
     const WorkingPixel grey{0.0f, 0.0f, 0.5f};
     auto pushed = [&](int magnitude, int gain) {
         resetRanges(session);
-        setControl(session, "Midtones Balance Angle", "180");
-        setControl(session, "Midtones Balance Magnitude", std::to_string(magnitude));
-        setControl(session, "Midtones Balance Gain", std::to_string(gain));
+        setControl(session, midtonesControl("Balance Angle"), "180");
+        setControl(session, midtonesControl("Balance Magnitude"), std::to_string(magnitude));
+        setControl(session, midtonesControl("Balance Gain"), std::to_string(gain));
         return renderWorking(session, {grey})[0];
     };
     const double strongest = chromaLength(pushed(100, 100));
