@@ -12,12 +12,10 @@ using OvFilter::TonalRange;
 
 namespace {
 
-// The tonal-range limits, as the single-precision values nearest to the fractions: the codes
-// are exact in float, so one rounded quotient each.
-constexpr float fractionOfCodes(int codes) { return static_cast<float>(codes) / static_cast<float>(kTonalCodeMax); }
-constexpr float kShadowsThreshold = fractionOfCodes(kShadowsThresholdCode);        // 0.25098041
-constexpr float kHighlightsThreshold = fractionOfCodes(kHighlightsThresholdCode);  // 0.75294119
-constexpr float kRangeSoftness = fractionOfCodes(kRangeSoftnessCodes);             // 0.039215688
+// The tonal-range limits, as the single-precision values nearest to the fractions.
+constexpr float kShadowsThreshold = tonalFraction(kShadowsThresholdCode);        // 0.25098041
+constexpr float kHighlightsThreshold = tonalFraction(kHighlightsThresholdCode);  // 0.75294119
+constexpr float kRangeSoftness = tonalFraction(kRangeSoftnessCodes);             // 0.039215688
 constexpr float kMasterBalanceGain = 0.2f;
 
 void applyRange(TonalRange range, const RangeParameters& values, ColorCorrectorThreeWayFilterRenderer& renderer) {

@@ -25,6 +25,10 @@ inline constexpr int kTonalLimitCodes[kTonalLimitCount] = {
 inline constexpr int kShadowsTransitionMiddle = kShadowsThresholdCode + kRangeSoftnessCodes / 2;
 inline constexpr int kHighlightsTransitionMiddle = kHighlightsThresholdCode - kRangeSoftnessCodes / 2;
 
+// A number of codes as a fraction of the full scale in single precision: the codes are exact in
+// float, so one rounded quotient. The render command's thresholds and softness are these.
+constexpr float tonalFraction(int codes) { return static_cast<float>(codes) / static_cast<float>(kTonalCodeMax); }
+
 static_assert(kTonalLimitCodes[1] < kTonalLimitCodes[2], "the two transitions do not overlap");
 
 }  // namespace ovfx
