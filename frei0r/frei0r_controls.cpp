@@ -48,7 +48,7 @@ constexpr std::array<ControlRow, kRowsPerRange> rangeRows(const TonalRangeRow& r
     const RangeStringIds& text = row.strings;
     // clang-format off
     return {{
-        {paramAt(at.showImpactArea),   K::PreviewBox,       V::CheckBox,         range, kStrShowImpactArea,             textAt(text.group)},
+        {paramAt(at.showImpactArea),   K::PreviewBox,       V::CheckBox,         range, kStrShowImpactArea,         textAt(text.group)},
         {paramAt(at.balanceColor),     K::BalanceColor,     V::Color,            range, textAt(text.balanceColor),     kNoGroup},
         {paramAt(at.hueAngle),         K::HueAngle,         V::Angle,            range, textAt(text.hueAngle),         kNoGroup},
         {paramAt(at.balanceMagnitude), K::BalanceMagnitude, V::MagnitudeSlider,  range, textAt(text.balanceMagnitude), kNoGroup},
