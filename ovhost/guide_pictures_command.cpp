@@ -82,15 +82,16 @@ double chromaLength(const WorkingPixel& p) { return std::hypot(static_cast<doubl
 // Balance directions
 
 struct RangeProbe {
-    const char* range;
+    ovfx::TonalRangeId id;
     float luma;  // deep inside the range, whose weight is 1 there
     Rgb8 ink;
+
+    const ovfx::TonalRangeRow& range() const { return ovfx::tonalRange(id); }
 };
 // In order of luma.
-constexpr RangeProbe kRangeProbes[] = {
-    {ovfx::tonalRange(ovfx::TonalRangeId::Shadows).name, 0.1f, kShadowsInk},
-    {ovfx::tonalRange(ovfx::TonalRangeId::Midtones).name, 0.5f, kMidtonesInk},
-    {ovfx::tonalRange(ovfx::TonalRangeId::Highlights).name, 0.9f, kHighlightsInk}};
+constexpr RangeProbe kRangeProbes[] = {{ovfx::TonalRangeId::Shadows, 0.1f, kShadowsInk},
+                                       {ovfx::TonalRangeId::Midtones, 0.5f, kMidtonesInk},
+                                       {ovfx::TonalRangeId::Highlights, 0.9f, kHighlightsInk}};
 
 struct BalanceMeasurement {
     int angle = 0;
@@ -102,10 +103,9 @@ BalanceMeasurement measureBalance(ModuleSession& session, int angle) {
     resetRanges(session);
     std::vector<WorkingPixel> greys;
     for (const RangeProbe& probe : kRangeProbes) {
-        const std::string range = probe.range;
-        setControl(session, range + " Balance Angle", std::to_string(angle));
-        setControl(session, range + " Balance Magnitude", "100");
-        setControl(session, range + " Balance Gain", "100");
+        setControl(session, rangeControlName(probe.range(), "Balance Angle"), std::to_string(angle));
+        setControl(session, rangeControlName(probe.range(), "Balance Magnitude"), "100");
+        setControl(session, rangeControlName(probe.range(), "Balance Gain"), "100");
         greys.push_back(WorkingPixel{0.0f, 0.0f, probe.luma});
     }
     const std::vector<WorkingPixel> out = renderWorking(session, greys);
@@ -264,9 +264,8 @@ Frame drawTonalWeights(ModuleSession& session) {
     std::vector<double> weights[3];
     for (int r = 0; r < 3; ++r) {
         resetRanges(session);
-        const std::string range = kRangeProbes[r].range;
-        setControl(session, range + " Balance Magnitude", "100");
-        setControl(session, range + " Balance Gain", "100");
+        setControl(session, rangeControlName(kRangeProbes[r].range(), "Balance Magnitude"), "100");
+        setControl(session, rangeControlName(kRangeProbes[r].range(), "Balance Gain"), "100");
         const std::vector<WorkingPixel> out = renderWorking(session, ramp);
         const double full = renderWorking(session, {WorkingPixel{0.0f, 0.0f, kRangeProbes[r].luma}})[0].u;
         for (const WorkingPixel& p : out) weights[r].push_back(p.u / full);
@@ -282,7 +281,8 @@ Frame drawTonalWeights(ModuleSession& session) {
     };
     std::vector<Strip> strips = {{"input luma", "", input}, {"Preview Tonal Ranges", "Preview Tonal Ranges", {}}};
     for (const RangeProbe& probe : kRangeProbes) {
-        strips.push_back({std::string("Impact Area: ") + probe.range, impactAreaControlName(probe.range), {}});
+        const char* name = probe.range().name;
+        strips.push_back({std::string("Impact Area: ") + name, impactAreaControlName(name), {}});
     }
     for (Strip& strip : strips) {
         if (strip.preview.empty()) continue;
@@ -316,7 +316,7 @@ Frame drawTonalWeights(ModuleSession& session) {
     const int legendX = axes.right() + 30;
     for (int r = 0; r < 3; ++r) {
         canvas.fillRect(legendX, legendY + 7, 30, 4, kRangeProbes[r].ink);
-        canvas.drawText(legendX + 40, legendY, kRangeProbes[r].range, kTextScale, kInk);
+        canvas.drawText(legendX + 40, legendY, kRangeProbes[r].range().name, kTextScale, kInk);
         legendY += kLineHeight + 4;
     }
     legendY += kLineHeight / 2;
@@ -355,7 +355,7 @@ Frame drawBeforeAfter(ModuleSession& session, Frame picture, const std::string& 
 
 void setAllSaturations(ModuleSession& session, int percent) {
     for (const RangeProbe& probe : kRangeProbes) {
-        setControl(session, std::string(probe.range) + " Saturation", std::to_string(percent));
+        setControl(session, rangeControlName(probe.range(), "Saturation"), std::to_string(percent));
     }
 }
 
