@@ -13,16 +13,13 @@
 namespace looks {
 
 struct BalanceControls {
-    std::string pick;   // as --pick names it
-    std::string range;  // the group, as --reset names it
     std::string colour;
     std::string angle;
     std::string magnitude;
 };
 
 inline BalanceControls balanceControlsOf(const ovfx::TonalRangeRow& row) {
-    return {row.pick, row.word, row.colourLabel, rangeControlName(row, "Balance Angle"),
-            rangeControlName(row, "Balance Magnitude")};
+    return {row.colourLabel, rangeControlName(row, "Balance Angle"), rangeControlName(row, "Balance Magnitude")};
 }
 
 inline const std::array<BalanceControls, ovfx::kTonalRangeCount> kBalanceControls = [] {
