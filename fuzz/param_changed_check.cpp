@@ -141,7 +141,9 @@ std::string checkParamChanged(const std::uint8_t* data, std::size_t size) {
         if (index == range.balanceColor) {
             const std::int32_t angle = records[range.balanceAngle].u.angle.value;
             const double magnitude = records[range.balanceMagnitude].u.slider.value;
-            if (angle < 360 * kAngleOne || angle > 720 * kAngleOne) return "a picked balance angle outside 360..720 degrees";
+            if (angle < 360 * kAngleOne || angle > 720 * kAngleOne) {
+                return "a picked balance angle outside 360..720 degrees";
+            }
             if (!(magnitude >= 0.0 && magnitude <= 120.25389862060547)) return "a picked magnitude outside 0..120.25";
         }
         if (index == range.reset) {

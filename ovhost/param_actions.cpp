@@ -14,7 +14,7 @@ namespace ovhost {
 
 namespace {
 
-// The command line has checked the word: anything else is taken as the last row, as before.
+// The command line admits only the rows' words; any other word falls to the last row.
 const ovfx::TonalRangeRow& rangeOfPick(const std::string& which) {
     const ovfx::TonalRangeRow* row = ovfx::tonalRangeOfPick(which);
     return row != nullptr ? *row : ovfx::kTonalRanges[ovfx::kTonalRangeCount - 1];
