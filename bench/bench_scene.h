@@ -13,6 +13,7 @@
 
 #include "conversion/pixel_conversion.h"
 #include "pixels/pixel_formats.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovfx_bench {
 
@@ -62,6 +63,7 @@ inline constexpr ModeChoice kModes[] = {
 
 // One range of the grade, in the units of the effect's controls.
 struct RangeGrade {
+    ovfx::TonalRangeId range;
     double hueDegrees;
     double balanceAngleDegrees;
     double balanceMagnitudePercent;
@@ -69,13 +71,13 @@ struct RangeGrade {
     double saturationPercent;
 };
 
-// Shadows, midtones, highlights. Each range pulls towards its balance target more than its
+// Each range pulls towards its balance target more than its
 // saturation pushes away (saturation x (1 - strength) < 1), so a frame rendered in place
 // again and again settles instead of drifting towards infinity.
 inline constexpr RangeGrade kGrade[3] = {
-    {12.0, 200.0, 40.0, 50.0, 90.0},
-    {-8.0, 35.0, 30.0, 60.0, 115.0},
-    {5.0, 80.0, 50.0, 40.0, 105.0},
+    {ovfx::TonalRangeId::Shadows, 12.0, 200.0, 40.0, 50.0, 90.0},
+    {ovfx::TonalRangeId::Midtones, -8.0, 35.0, 30.0, 60.0, 115.0},
+    {ovfx::TonalRangeId::Highlights, 5.0, 80.0, 50.0, 40.0, 105.0},
 };
 
 // A frame in host memory, rows 64-byte aligned as host frame buffers are.

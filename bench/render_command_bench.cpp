@@ -16,30 +16,28 @@
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
 #include "hostkit/test_host.h"
+#include "params/param_index.h"
 #include "pixels/instruction_set.h"
+#include "protocol/angle_format.h"
+#include "protocol/tonal_ranges.h"
 
 using namespace ovfx_bench;
 
 namespace {
 
-// Positions of the grade's controls in the host's parameter array: hue angle, balance
-// magnitude, balance gain, balance angle, saturation, for shadows, midtones, highlights.
-constexpr int kRangeParams[3][5] = {{35, 36, 37, 38, 41}, {7, 8, 9, 10, 13}, {21, 22, 23, 24, 27}};
-constexpr int kPreviewTonalRanges = 1;
-constexpr int kPreviewMidtonesImpact = 3;
-
 void setGrade(ovfx::host::Session& session, BenchMode mode) {
-    for (int range = 0; range < 3; ++range) {
-        const RangeGrade& g = kGrade[range];
-        const int* p = kRangeParams[range];
-        session.param(p[0]).u.angle.value = static_cast<std::int32_t>(std::lround(g.hueDegrees * 65536.0));
-        session.param(p[1]).u.slider.value = g.balanceMagnitudePercent;
-        session.param(p[2]).u.slider.value = g.balanceGainPercent;
-        session.param(p[3]).u.angle.value = static_cast<std::int32_t>(std::lround(g.balanceAngleDegrees * 65536.0));
-        session.param(p[4]).u.slider.value = g.saturationPercent;
+    for (const RangeGrade& g : kGrade) {
+        const ovfx::RangeParamIndices& p = ovfx::tonalRange(g.range).params;
+        session.param(p.hueAngle).u.angle.value = static_cast<std::int32_t>(ovfx::roundedAngleSteps(g.hueDegrees));
+        session.param(p.balanceMagnitude).u.slider.value = g.balanceMagnitudePercent;
+        session.param(p.balanceGain).u.slider.value = g.balanceGainPercent;
+        session.param(p.balanceAngle).u.angle.value =
+            static_cast<std::int32_t>(ovfx::roundedAngleSteps(g.balanceAngleDegrees));
+        session.param(p.saturation).u.slider.value = g.saturationPercent;
     }
-    session.param(kPreviewTonalRanges).u.checkBox.value = mode == BenchMode::TonalPreview ? 1 : 0;
-    session.param(kPreviewMidtonesImpact).u.checkBox.value = mode == BenchMode::ImpactPreview ? 1 : 0;
+    session.param(ovfx::PreviewTonalRanges).u.checkBox.value = mode == BenchMode::TonalPreview ? 1 : 0;
+    const std::int32_t midtonesImpact = ovfx::tonalRange(ovfx::TonalRangeId::Midtones).params.showImpactArea;
+    session.param(midtonesImpact).u.checkBox.value = mode == BenchMode::ImpactPreview ? 1 : 0;
 }
 
 // The fastest run of `body` in milliseconds, over at least 5 runs and 1 second, after one

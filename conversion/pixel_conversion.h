@@ -2,23 +2,11 @@
 //
 // It converts between the working layout (converter format 2309: four 32-bit floats V, U, Y, A
 // in memory order per pixel; Y luma 0..1 for black..white, V and U chroma centred on 0) and the
-// nine host formats that the module registers.
+// host formats that the module registers.
 //
-// Host formats. Channels lie in memory in the order of the code's letters ("bgra" = bytes B, G,
-// R, A; "argb" = A, R, G, B; "vuya" = V, U, Y, A). Lower case letters: 8-bit unsigned samples;
-// one capital: 16-bit unsigned samples (native byte order); two capitals: 32-bit floats.
-//
-// The host and converter codes are rows of the pixel-format catalogue (pixels/pixel_formats.h):
-//   host code   converter code   samples
-//   "vuya"      2305             8-bit luma/chroma, video range
-//   "Vuya"      2307             16-bit luma/chroma, video range
-//   "VUya"      2309             float, the working layout itself
-//   "bgra"      2321             8-bit RGB, full range
-//   "Bgra"      2322             16-bit RGB, full range
-//   "BGra"      2323             float RGB, 0..1
-//   "argb"      2331             8-bit RGB, full range
-//   "Argb"      2332             16-bit RGB, full range
-//   "ARgb"      2333             float RGB, 0..1
+// Host formats: the registered rows of the pixel-format catalogue (pixels/pixel_formats.h), whose
+// header says how a code spells its channel order and sample type, and whose rows give each
+// format's colour model and converter code.
 //
 // Value ranges.
 // - RGB is full range: 8-bit 0..255, 16-bit 0..65535 and float 0..1 map to 0..1.

@@ -28,71 +28,44 @@ using K = ControlKind;
 using V = ValueKind;
 using R = ControlRange;
 
-// The effect's texts of one range's controls.
-struct RangeTexts {
-    StringId group;
-    StringId balanceColor;
-    StringId hueAngle;
-    StringId balanceMagnitude;
-    StringId balanceGain;
-    StringId balanceAngle;
-    StringId saturation;
-};
-
-constexpr RangeTexts kMidtonesTexts{kStrMidtonesGroup,
-                                    kStrSetGreyBalance,
-                                    kStrMidtonesHueAngle,
-                                    kStrMidtonesBalanceMagnitude,
-                                    kStrMidtonesBalanceMagnitudeGain,
-                                    kStrMidtonesBalanceAngle,
-                                    kStrMidtonesSaturation};
-constexpr RangeTexts kHighlightsTexts{kStrHighlightsGroup,
-                                      kStrSetWhiteBalance,
-                                      kStrHighlightsHueAngle,
-                                      kStrHighlightsBalanceMagnitude,
-                                      kStrHighlightsBalanceMagnitudeGain,
-                                      kStrHighlightsBalanceAngle,
-                                      kStrHighlightsSaturation};
-constexpr RangeTexts kShadowsTexts{kStrShadowsGroup,
-                                   kStrSetBlackBalance,
-                                   kStrShadowsHueAngle,
-                                   kStrShadowsBalanceMagnitude,
-                                   kStrShadowsBalanceMagnitudeGain,
-                                   kStrShadowsBalanceAngle,
-                                   kStrShadowsSaturation};
-
 constexpr int kRowsPerRange = 7;
-static_assert(kFrei0rControlCount == 1 + 3 * kRowsPerRange);
+static_assert(kFrei0rControlCount == 1 + kTonalRangeCount * kRowsPerRange);
+
+// The frei0r view of a range, numbered from None as the tonal-range table is from 0.
+constexpr ControlRange controlRangeOf(TonalRangeId id) { return static_cast<ControlRange>(static_cast<int>(id) + 1); }
+static_assert(controlRangeOf(TonalRangeId::Midtones) == R::Midtones);
+static_assert(controlRangeOf(TonalRangeId::Highlights) == R::Highlights);
+static_assert(controlRangeOf(TonalRangeId::Shadows) == R::Shadows);
+
+constexpr ParamIndex paramAt(std::int32_t index) { return static_cast<ParamIndex>(index); }
+constexpr StringId textAt(std::int32_t id) { return static_cast<StringId>(id); }
 
 // One range's controls in the effect's order: the impact box, the balance colour, the tone
 // wheel and the saturation.
-constexpr std::array<ControlRow, kRowsPerRange> rangeRows(ControlRange range, const RangeIndices& at,
-                                                          const RangeTexts& text) {
+constexpr std::array<ControlRow, kRowsPerRange> rangeRows(const TonalRangeRow& row) {
+    const ControlRange range = controlRangeOf(row.id);
+    const RangeIndices& at = row.params;
+    const RangeStringIds& text = row.strings;
     // clang-format off
     return {{
-        {at.showImpactArea,   K::PreviewBox,       V::CheckBox,         range, kStrShowImpactArea,    text.group},
-        {at.balanceColor,     K::BalanceColor,     V::Color,            range, text.balanceColor,     kNoGroup},
-        {at.hueAngle,         K::HueAngle,         V::Angle,            range, text.hueAngle,         kNoGroup},
-        {at.balanceMagnitude, K::BalanceMagnitude, V::MagnitudeSlider,  range, text.balanceMagnitude, kNoGroup},
-        {at.balanceGain,      K::BalanceGain,      V::GainSlider,       range, text.balanceGain,      kNoGroup},
-        {at.balanceAngle,     K::BalanceAngle,     V::Angle,            range, text.balanceAngle,     kNoGroup},
-        {at.saturation,       K::Saturation,       V::SaturationSlider, range, text.saturation,       kNoGroup},
+        {paramAt(at.showImpactArea),   K::PreviewBox,       V::CheckBox,         range, kStrShowImpactArea,         textAt(text.group)},
+        {paramAt(at.balanceColor),     K::BalanceColor,     V::Color,            range, textAt(text.balanceColor),     kNoGroup},
+        {paramAt(at.hueAngle),         K::HueAngle,         V::Angle,            range, textAt(text.hueAngle),         kNoGroup},
+        {paramAt(at.balanceMagnitude), K::BalanceMagnitude, V::MagnitudeSlider,  range, textAt(text.balanceMagnitude), kNoGroup},
+        {paramAt(at.balanceGain),      K::BalanceGain,      V::GainSlider,       range, textAt(text.balanceGain),      kNoGroup},
+        {paramAt(at.balanceAngle),     K::BalanceAngle,     V::Angle,            range, textAt(text.balanceAngle),     kNoGroup},
+        {paramAt(at.saturation),       K::Saturation,       V::SaturationSlider, range, textAt(text.saturation),       kNoGroup},
     }};
     // clang-format on
 }
 
 // The tonal-range preview, then the three ranges in the effect's group order.
 constexpr std::array<ControlRow, kFrei0rControlCount> allRows() {
-    const std::array<ControlRow, kRowsPerRange> ranges[] = {
-        rangeRows(R::Midtones, kMidtonesIndices, kMidtonesTexts),
-        rangeRows(R::Highlights, kHighlightsIndices, kHighlightsTexts),
-        rangeRows(R::Shadows, kShadowsIndices, kShadowsTexts),
-    };
     std::array<ControlRow, kFrei0rControlCount> rows{};
     rows[0] = ControlRow{PreviewTonalRanges, K::PreviewBox, V::CheckBox, R::None, kStrPreviewTonalRanges, kNoGroup};
     std::size_t next = 1;
-    for (const auto& range : ranges) {
-        for (const ControlRow& row : range) rows[next++] = row;
+    for (const TonalRangeRow& range : kTonalRanges) {
+        for (const ControlRow& row : rangeRows(range)) rows[next++] = row;
     }
     return rows;
 }

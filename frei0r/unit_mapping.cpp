@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "protocol/angle_format.h"
+
 namespace ovfx::frei0r {
 
 namespace {
 
 constexpr double kDegreesPerTurn = 360.0;
-constexpr double kAngleSteps = 65536.0;  // fraction steps of one degree
 
 }  // namespace
 
@@ -19,11 +20,11 @@ std::optional<double> unitValue(double hostValue) {
 
 std::int32_t angleFromUnit(double unit) {
     const double degrees = unit * kDegreesPerTurn;
-    return static_cast<std::int32_t>(std::lround(degrees * kAngleSteps));
+    return static_cast<std::int32_t>(roundedAngleSteps(degrees));
 }
 
 double unitFromAngle(std::int32_t degreesTimes65536) {
-    const double turns = degreesTimes65536 / kAngleSteps / kDegreesPerTurn;
+    const double turns = degreesOfAngle(degreesTimes65536) / kDegreesPerTurn;
     if (turns >= 0.0 && turns <= 1.0) return turns;
     return turns - std::floor(turns);
 }

@@ -27,6 +27,8 @@
 #include "ovhost/media/y4m_stream.h"
 #include "hostkit/session.h"
 #include "hostkit/test_host.h"
+#include "protocol/angle_format.h"
+#include "protocol/tonal_limits.h"
 
 namespace {
 
@@ -62,10 +64,10 @@ std::uint32_t next(std::uint32_t& state) {
 fuzz::PixelProcessorCase renderCommandCase() {
     fuzz::PixelProcessorCase c{};
     float* s = c.settings;
-    s[0] = 64.0f / 255.0f;
-    s[1] = 10.0f / 255.0f;
-    s[2] = 192.0f / 255.0f;
-    s[3] = 10.0f / 255.0f;
+    s[0] = tonalFraction(kShadowsThresholdCode);
+    s[1] = tonalFraction(kRangeSoftnessCodes);
+    s[2] = tonalFraction(kHighlightsThresholdCode);
+    s[3] = tonalFraction(kRangeSoftnessCodes);
     // Per range: hue, saturation, gain, balance angle, balance magnitude.
     const float wheels[4][5] = {{0.0f, 1.0f, 0.2f, 0.0f, 0.0f},
                                 {0.5f, 1.2f, 0.2f, 2.0f, 0.3f},
@@ -145,7 +147,7 @@ void paramSeeds(const std::string& root) {
             session.param(17).u.checkBox.value = n % 2;
             const std::uint32_t colour = colours[n % 4];
             std::memcpy(&session.param(18).u.color.value, &colour, sizeof colour);
-            session.param(21).u.angle.value = n * 65536;
+            session.param(21).u.angle.value = n * kAngleOne;
             FuzzInputWriter out;
             out.byte(static_cast<std::uint8_t>(index + 2));
             out.word(static_cast<std::uint32_t>(index));

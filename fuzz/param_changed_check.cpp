@@ -8,12 +8,14 @@
 #include "fuzz/fuzz_input.h"
 #include "hostkit/test_host.h"
 #include "params/param_changed.h"
+#include "params/param_index.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovfx::fuzz {
 
 namespace {
 
-constexpr int kRecords = 44;
+constexpr int kRecords = ParamCount;
 
 std::int32_t OVFX_CDECL paramChangedOnly(std::int32_t command, InputRecord* input, OutputRecord* output,
                                          ParamRecord** params, ImageRecord* outputImage, void* extra) {
@@ -26,10 +28,13 @@ enum class HostBehaviour { Normal, NoRegistry, SuiteMissing, FailWithSuite, Fail
 constexpr std::int32_t kControlled[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 12, 1,  17, 18, 19, 20, 21, 22,
                                         23, 24, 25, 27, 28, 26, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 40};
 
-struct Range {
-    std::int32_t colour, hue, magnitude, gain, angle, saturation, reset;
-};
-constexpr Range kRanges[] = {{4, 7, 8, 9, 10, 13, 14}, {18, 21, 22, 23, 24, 27, 28}, {32, 35, 36, 37, 38, 41, 42}};
+bool isPreviewBox(std::int32_t index) {
+    if (index == PreviewTonalRanges) return true;
+    for (const TonalRangeRow& row : kTonalRanges) {
+        if (index == row.params.showImpactArea) return true;
+    }
+    return false;
+}
 
 // Byte ranges of a record that a reaction may write.
 struct Allowed {
@@ -83,7 +88,7 @@ std::string checkParamChanged(const std::uint8_t* data, std::size_t size) {
 
     // What the reaction to this index may write, record by record.
     std::vector<Allowed> allowed(kRecords);
-    const bool preview = index == 1 || index == 3 || index == 17 || index == 31;
+    const bool preview = isPreviewBox(index);
     bool handled = preview;
     if (preview) {
         for (std::int32_t i : kControlled) allowed[i].ranges.push_back({4, 8});
@@ -91,16 +96,19 @@ std::string checkParamChanged(const std::uint8_t* data, std::size_t size) {
         if (behaviour == HostBehaviour::FailWithSuite) expectedResult = 9;
         if (behaviour == HostBehaviour::FailWithoutSuite) expectedResult = 7;
     }
-    for (const Range& range : kRanges) {
-        if (index == range.colour) {
+    for (const TonalRangeRow& row : kTonalRanges) {
+        const RangeParamIndices& range = row.params;
+        if (index == range.balanceColor) {
             handled = true;
-            allowed[range.angle].ranges = {{0, 4}, {kValue, kValue + 4}};
-            allowed[range.magnitude].ranges = {{0, 4}, {kValue, kValue + 8}};
+            allowed[range.balanceAngle].ranges = {{0, 4}, {kValue, kValue + 4}};
+            allowed[range.balanceMagnitude].ranges = {{0, 4}, {kValue, kValue + 8}};
         }
         if (index == range.reset) {
             handled = true;
-            for (std::int32_t i : {range.colour, range.hue, range.angle}) allowed[i].ranges = {{0, 4}, {kValue, kValue + 4}};
-            for (std::int32_t i : {range.magnitude, range.gain, range.saturation}) {
+            for (std::int32_t i : {range.balanceColor, range.hueAngle, range.balanceAngle}) {
+                allowed[i].ranges = {{0, 4}, {kValue, kValue + 4}};
+            }
+            for (std::int32_t i : {range.balanceMagnitude, range.balanceGain, range.saturation}) {
                 allowed[i].ranges = {{0, 4}, {kValue, kValue + 8}};
             }
         }
@@ -128,20 +136,23 @@ std::string checkParamChanged(const std::uint8_t* data, std::size_t size) {
         }
     }
 
-    for (const Range& range : kRanges) {
-        if (index == range.colour) {
-            const std::int32_t angle = records[range.angle].u.angle.value;
-            const double magnitude = records[range.magnitude].u.slider.value;
-            if (angle < 360 * 65536 || angle > 720 * 65536) return "a picked balance angle outside 360..720 degrees";
+    for (const TonalRangeRow& row : kTonalRanges) {
+        const RangeParamIndices& range = row.params;
+        if (index == range.balanceColor) {
+            const std::int32_t angle = records[range.balanceAngle].u.angle.value;
+            const double magnitude = records[range.balanceMagnitude].u.slider.value;
+            if (angle < 360 * kAngleOne || angle > 720 * kAngleOne) {
+                return "a picked balance angle outside 360..720 degrees";
+            }
             if (!(magnitude >= 0.0 && magnitude <= 120.25389862060547)) return "a picked magnitude outside 0..120.25";
         }
         if (index == range.reset) {
-            for (std::int32_t i : {range.colour, range.hue, range.angle}) {
+            for (std::int32_t i : {range.balanceColor, range.hueAngle, range.balanceAngle}) {
                 if (std::memcmp(&records[i].u.angle.value, &records[i].u.angle.defaultValue, 4) != 0) {
                     return "record " + std::to_string(i) + " not reset to its default";
                 }
             }
-            for (std::int32_t i : {range.magnitude, range.gain, range.saturation}) {
+            for (std::int32_t i : {range.balanceMagnitude, range.balanceGain, range.saturation}) {
                 const double widened = static_cast<double>(records[i].u.slider.defaultValue);
                 if (std::memcmp(&records[i].u.slider.value, &widened, sizeof widened) != 0 &&
                     !(widened != widened && records[i].u.slider.value != records[i].u.slider.value)) {

@@ -7,18 +7,24 @@
 #include <vector>
 
 #include "looks/effect_controls.h"
+#include "protocol/tonal_ranges.h"
 
 namespace looks {
 
 struct LookSetting {
-    const char* name;
+    ovfx::TonalRangeId range;
+    const char* control;  // as the range's parameter names end
     const char* value;
 };
 
 inline constexpr LookSetting kDemoLook[] = {
-    {"Shadows Balance Angle", "60"},     {"Shadows Balance Magnitude", "50"},    {"Shadows Balance Gain", "40"},
-    {"Highlights Balance Angle", "210"}, {"Highlights Balance Magnitude", "50"}, {"Highlights Balance Gain", "40"},
-    {"Midtones Saturation", "140"},
+    {ovfx::TonalRangeId::Shadows, "Balance Angle", "60"},
+    {ovfx::TonalRangeId::Shadows, "Balance Magnitude", "50"},
+    {ovfx::TonalRangeId::Shadows, "Balance Gain", "40"},
+    {ovfx::TonalRangeId::Highlights, "Balance Angle", "210"},
+    {ovfx::TonalRangeId::Highlights, "Balance Magnitude", "50"},
+    {ovfx::TonalRangeId::Highlights, "Balance Gain", "40"},
+    {ovfx::TonalRangeId::Midtones, "Saturation", "140"},
 };
 
 // Sets every control of the look, as a user would; returns "NAME = VALUE" per setting.

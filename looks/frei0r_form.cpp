@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "protocol/angle_format.h"
+
 namespace looks {
 
 namespace {
 
 constexpr const char* kFilterName = "ovfx_three_way";
 constexpr double kDegreesPerTurn = 360.0;
-constexpr double kAngleSteps = 65536.0;
 
 // The shortest text that reads back to exactly `value`.
 std::string exactText(double value) {
@@ -26,7 +27,7 @@ std::string exactText(double value) {
 
 // The filter's arithmetic, forwards: what it makes of a unit value.
 std::int32_t filterAngle(double unit) {
-    return static_cast<std::int32_t>(std::lround(unit * kDegreesPerTurn * kAngleSteps));
+    return static_cast<std::int32_t>(ovfx::roundedAngleSteps(unit * kDegreesPerTurn));
 }
 double filterPercent(double unit, const ovfx::FloatSliderValue& slider) {
     const double low = slider.validMin;
@@ -50,7 +51,7 @@ std::optional<double> unitNear(double estimate, Reaches reaches) {
 }
 
 std::optional<double> unitOfAngle(std::int32_t angle) {
-    return unitNear(angle / kAngleSteps / kDegreesPerTurn, [&](double u) { return filterAngle(u) == angle; });
+    return unitNear(ovfx::degreesOfAngle(angle) / kDegreesPerTurn, [&](double u) { return filterAngle(u) == angle; });
 }
 
 // Exactly the module's value if the filter can give it, else one that the render takes alike:
@@ -78,7 +79,7 @@ std::string frei0rName(const ParamCatalogue& catalogue, const ParamEntry& entry)
 // The nearest that the filter takes: an angle folded into one turn, a slider at its nearer end.
 double nearestUnit(const ovfx::ParamRecord& record) {
     if (record.type == ovfx::Angle) {
-        const double turns = record.u.angle.value / kAngleSteps / kDegreesPerTurn;
+        const double turns = ovfx::degreesOfAngle(record.u.angle.value) / kDegreesPerTurn;
         return turns - std::floor(turns);
     }
     const double estimate = (record.u.slider.value - record.u.slider.validMin) /
@@ -172,9 +173,10 @@ Frei0rForm frei0rFormOf(const ParamCatalogue& catalogue, const RecordOf& recordO
                 if (picked) {
                     // Left at its default, the value does not undo what the pick set.
                     const double low = record.type == ovfx::Angle ? 0.0 : record.u.slider.validMin;
-                    const double def = record.type == ovfx::Angle ? record.u.angle.defaultValue / kAngleSteps / kDegreesPerTurn
-                                                                  : (record.u.slider.defaultValue - low) /
-                                                                        (static_cast<double>(record.u.slider.validMax) - low);
+                    const double def =
+                        record.type == ovfx::Angle
+                            ? ovfx::degreesOfAngle(record.u.angle.defaultValue) / kDegreesPerTurn
+                            : (record.u.slider.defaultValue - low) / (static_cast<double>(record.u.slider.validMax) - low);
                     parameter.text = exactText(def);
                     parameter.isDefault = true;
                     break;

@@ -1,6 +1,7 @@
 #include "ovhost/demo_command.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "ovhost/command_line.h"
@@ -19,23 +20,44 @@
 #include "ovhost/reports/photo_scene.h"
 #include "pictures/test_chart.h"
 #include "ovhost/shared_names.h"
+#include "looks/range_control_names.h"
+#include "protocol/tonal_limits.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovhost {
 
 namespace {
 
 struct Preview {
-    const char* name;  // as --preview takes it
-    const char* parameter;
-    const char* file;
-    const char* label;
+    std::string name;  // as --preview takes it
+    std::string parameter;
+    std::string file;
+    std::string label;
 };
-constexpr Preview kPreviews[] = {
-    {"tonal", "Preview Tonal Ranges", "preview-tonal-ranges.png", "Preview Tonal Ranges"},
-    {"highlights", "Highlights/Preview Impact Area", "preview-impact-highlights.png", "Impact area: highlights"},
-    {"midtones", "Midtones/Preview Impact Area", "preview-impact-midtones.png", "Impact area: midtones"},
-    {"shadows", "Shadows/Preview Impact Area", "preview-impact-shadows.png", "Impact area: shadows"},
-};
+
+// The tonal-range preview, then the impact areas in the renderer's numbering of them.
+std::vector<Preview> previewsShown() {
+    std::vector<Preview> previews = {
+        {"tonal", "Preview Tonal Ranges", "preview-tonal-ranges.png", "Preview Tonal Ranges"}};
+    for (int area = 1; area <= ovfx::kTonalRangeCount; ++area) {
+        for (const ovfx::TonalRangeRow& range : ovfx::kTonalRanges) {
+            if (range.impactArea != area) continue;
+            const std::string word = range.word;
+            previews.push_back({word, impactAreaControlName(range.name), "preview-impact-" + word + ".png",
+                                "Impact area: " + word});
+        }
+    }
+    return previews;
+}
+
+// "Tonal limits: 64, 74, 182, 192 of 255"
+std::string tonalLimitsNote() {
+    std::string note = "Tonal limits: ";
+    for (int i = 0; i < ovfx::kTonalLimitCount; ++i) {
+        note += (i == 0 ? "" : ", ") + std::to_string(ovfx::kTonalLimitCodes[i]);
+    }
+    return note + " of " + std::to_string(ovfx::kTonalCodeMax);
+}
 
 Frame render(ModuleSession& session, Frame& chart) {
     Frame out(chart.width, chart.height, chart.format);
@@ -67,8 +89,9 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     lut.rgb = bakeLutGrid([&session](Frame& input, Frame& output) { session.render(input, output); }, lut.size);
     const std::string lookText = lookFileTextOf(session);
 
+    const std::vector<Preview> shownPreviews = previewsShown();
     std::vector<Frame> previews;
-    for (const Preview& preview : kPreviews) {
+    for (const Preview& preview : shownPreviews) {
         const int index = session.catalogue().resolve(preview.parameter);
         setParamFromText(session, index, "on", std::string("demo preview ") + preview.name);
         previews.push_back(render(session, chart));
@@ -80,7 +103,7 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     written.emplace_back(writer.write("chart.png", chart), "the built-in test chart");
     written.emplace_back(writer.write("corrected.png", corrected), "cool shadows, warm highlights, richer midtones");
     for (std::size_t i = 0; i < previews.size(); ++i) {
-        written.emplace_back(writer.write(kPreviews[i].file, previews[i]), kPreviews[i].label);
+        written.emplace_back(writer.write(shownPreviews[i].file, previews[i]), shownPreviews[i].label);
     }
     written.emplace_back(writer.write("histogram.png", plot), "input luma histogram, tonal-range limits marked");
     written.emplace_back(writer.write("scene.png", sceneOriginal), "a photographic-style scene: skin, sky, foliage");
@@ -97,11 +120,11 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     std::vector<SheetTile> tiles;
     tiles.push_back({&original, "Original", {}});
     tiles.push_back({&corrected, "Corrected (look below)", {}});
-    for (std::size_t i = 0; i < previews.size(); ++i) tiles.push_back({&previews[i], kPreviews[i].label, {}});
+    for (std::size_t i = 0; i < previews.size(); ++i) tiles.push_back({&previews[i], shownPreviews[i].label, {}});
     tiles.push_back({&plot, "Histogram (input luma)", {}});
     std::vector<std::string> notes = {"The look:"};
     for (const std::string& line : lookLines) notes.push_back("  " + line);
-    notes.push_back("Tonal limits: 64, 74, 182, 192 of 255");
+    notes.push_back(tonalLimitsNote());
     tiles.push_back({nullptr, "Settings", notes});
     const Frame sheet = composeContactSheet("Three-Way Color Corrector: ovhost demo", tiles, 4, kTestChartWidth,
                                             kTestChartHeight);

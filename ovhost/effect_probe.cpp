@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ovhost/param_actions.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovhost {
 
@@ -41,11 +42,11 @@ void setControl(ModuleSession& session, const std::string& name, const std::stri
 }
 
 void resetRanges(ModuleSession& session) {
-    for (const char* range : {"midtones", "highlights", "shadows"}) {
+    for (const ovfx::TonalRangeRow& range : ovfx::kTonalRanges) {
         ParamAction reset;
         reset.kind = ParamAction::Reset;
-        reset.target = range;
-        reset.option = std::string("--reset ") + range;
+        reset.target = range.word;
+        reset.option = std::string("--reset ") + range.word;
         applyParamAction(session, reset, nullptr);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "looks/demo_look.h"
+#include "looks/range_control_names.h"
 #include "ovhost/effect_probe.h"
 #include "ovhost/engine/module_session.h"
 #include "ovhost/media/picture_folder.h"
@@ -20,6 +21,7 @@
 #include "ovhost/reports/plot_axes.h"
 #include "pictures/test_chart.h"
 #include "ovhost/shared_names.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovhost {
 
@@ -45,6 +47,10 @@ std::string formatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
+}
+
+std::string midtonesControl(const char* control) {
+    return rangeControlName(ovfx::tonalRange(ovfx::TonalRangeId::Midtones), control);
 }
 
 std::string degreeText(int angle) { return std::to_string(angle) + " deg"; }
@@ -76,12 +82,16 @@ double chromaLength(const WorkingPixel& p) { return std::hypot(static_cast<doubl
 // Balance directions
 
 struct RangeProbe {
-    const char* range;
+    ovfx::TonalRangeId id;
     float luma;  // deep inside the range, whose weight is 1 there
     Rgb8 ink;
+
+    const ovfx::TonalRangeRow& range() const { return ovfx::tonalRange(id); }
 };
-constexpr RangeProbe kRangeProbes[] = {
-    {"Shadows", 0.1f, kShadowsInk}, {"Midtones", 0.5f, kMidtonesInk}, {"Highlights", 0.9f, kHighlightsInk}};
+// In order of luma.
+constexpr RangeProbe kRangeProbes[] = {{ovfx::TonalRangeId::Shadows, 0.1f, kShadowsInk},
+                                       {ovfx::TonalRangeId::Midtones, 0.5f, kMidtonesInk},
+                                       {ovfx::TonalRangeId::Highlights, 0.9f, kHighlightsInk}};
 
 struct BalanceMeasurement {
     int angle = 0;
@@ -93,10 +103,9 @@ BalanceMeasurement measureBalance(ModuleSession& session, int angle) {
     resetRanges(session);
     std::vector<WorkingPixel> greys;
     for (const RangeProbe& probe : kRangeProbes) {
-        const std::string range = probe.range;
-        setControl(session, range + " Balance Angle", std::to_string(angle));
-        setControl(session, range + " Balance Magnitude", "100");
-        setControl(session, range + " Balance Gain", "100");
+        setControl(session, rangeControlName(probe.range(), "Balance Angle"), std::to_string(angle));
+        setControl(session, rangeControlName(probe.range(), "Balance Magnitude"), "100");
+        setControl(session, rangeControlName(probe.range(), "Balance Gain"), "100");
         greys.push_back(WorkingPixel{0.0f, 0.0f, probe.luma});
     }
     const std::vector<WorkingPixel> out = renderWorking(session, greys);
@@ -110,7 +119,7 @@ BalanceMeasurement measureBalance(ModuleSession& session, int angle) {
 // The turn that Midtones Hue Angle +90 gives a midtone colour, radians in the chroma plane.
 double measureHueTurn(ModuleSession& session) {
     resetRanges(session);
-    setControl(session, "Midtones Hue Angle", "90");
+    setControl(session, midtonesControl("Hue Angle"), "90");
     const WorkingPixel colour{0.0f, 0.2f, 0.5f};
     const WorkingPixel out = renderWorking(session, {colour})[0];
     resetRanges(session);
@@ -255,9 +264,8 @@ Frame drawTonalWeights(ModuleSession& session) {
     std::vector<double> weights[3];
     for (int r = 0; r < 3; ++r) {
         resetRanges(session);
-        const std::string range = kRangeProbes[r].range;
-        setControl(session, range + " Balance Magnitude", "100");
-        setControl(session, range + " Balance Gain", "100");
+        setControl(session, rangeControlName(kRangeProbes[r].range(), "Balance Magnitude"), "100");
+        setControl(session, rangeControlName(kRangeProbes[r].range(), "Balance Gain"), "100");
         const std::vector<WorkingPixel> out = renderWorking(session, ramp);
         const double full = renderWorking(session, {WorkingPixel{0.0f, 0.0f, kRangeProbes[r].luma}})[0].u;
         for (const WorkingPixel& p : out) weights[r].push_back(p.u / full);
@@ -267,17 +275,17 @@ Frame drawTonalWeights(ModuleSession& session) {
 
     Frame input = greyRamp();
     struct Strip {
-        const char* label;
-        const char* preview;  // the control switched on, or null for the input
+        std::string label;
+        std::string preview;  // the control switched on, or empty for the input
         Frame picture;
     };
-    std::vector<Strip> strips = {{"input luma", nullptr, input},
-                                 {"Preview Tonal Ranges", "Preview Tonal Ranges", {}},
-                                 {"Impact Area: Shadows", "Shadows/Preview Impact Area", {}},
-                                 {"Impact Area: Midtones", "Midtones/Preview Impact Area", {}},
-                                 {"Impact Area: Highlights", "Highlights/Preview Impact Area", {}}};
+    std::vector<Strip> strips = {{"input luma", "", input}, {"Preview Tonal Ranges", "Preview Tonal Ranges", {}}};
+    for (const RangeProbe& probe : kRangeProbes) {
+        const char* name = probe.range().name;
+        strips.push_back({std::string("Impact Area: ") + name, impactAreaControlName(name), {}});
+    }
     for (Strip& strip : strips) {
-        if (!strip.preview) continue;
+        if (strip.preview.empty()) continue;
         setControl(session, strip.preview, "on");
         strip.picture = renderCopy(session, input);
         setControl(session, strip.preview, "off");
@@ -308,7 +316,7 @@ Frame drawTonalWeights(ModuleSession& session) {
     const int legendX = axes.right() + 30;
     for (int r = 0; r < 3; ++r) {
         canvas.fillRect(legendX, legendY + 7, 30, 4, kRangeProbes[r].ink);
-        canvas.drawText(legendX + 40, legendY, kRangeProbes[r].range, kTextScale, kInk);
+        canvas.drawText(legendX + 40, legendY, kRangeProbes[r].range().name, kTextScale, kInk);
         legendY += kLineHeight + 4;
     }
     legendY += kLineHeight / 2;
@@ -347,7 +355,7 @@ Frame drawBeforeAfter(ModuleSession& session, Frame picture, const std::string& 
 
 void setAllSaturations(ModuleSession& session, int percent) {
     for (const RangeProbe& probe : kRangeProbes) {
-        setControl(session, std::string(probe.range) + " Saturation", std::to_string(percent));
+        setControl(session, rangeControlName(probe.range(), "Saturation"), std::to_string(percent));
     }
 }
 
@@ -406,9 +414,9 @@ Frame drawBalanceGain(ModuleSession& session) {
     const WorkingPixel grey{0.0f, 0.0f, 0.5f};
     auto pushed = [&](int magnitude, int gain) {
         resetRanges(session);
-        setControl(session, "Midtones Balance Angle", "180");
-        setControl(session, "Midtones Balance Magnitude", std::to_string(magnitude));
-        setControl(session, "Midtones Balance Gain", std::to_string(gain));
+        setControl(session, midtonesControl("Balance Angle"), "180");
+        setControl(session, midtonesControl("Balance Magnitude"), std::to_string(magnitude));
+        setControl(session, midtonesControl("Balance Gain"), std::to_string(gain));
         return renderWorking(session, {grey})[0];
     };
     const double strongest = chromaLength(pushed(100, 100));

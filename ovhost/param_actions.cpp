@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "looks/area_colour.h"
+#include "looks/range_control_names.h"
+#include "protocol/tonal_ranges.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/look_actions.h"
 #include "ovhost/ovhost_error.h"
@@ -12,9 +14,19 @@ namespace ovhost {
 
 namespace {
 
+// The command line admits only the rows' words; any other word falls to the last row.
+const ovfx::TonalRangeRow& rangeOfPick(const std::string& which) {
+    const ovfx::TonalRangeRow* row = ovfx::tonalRangeOfPick(which);
+    return row != nullptr ? *row : ovfx::kTonalRanges[ovfx::kTonalRangeCount - 1];
+}
+
+const ovfx::TonalRangeRow& rangeOfWord(const std::string& which) {
+    const ovfx::TonalRangeRow* row = ovfx::tonalRangeOfWord(which);
+    return row != nullptr ? *row : ovfx::kTonalRanges[ovfx::kTonalRangeCount - 1];
+}
+
 int balanceColourIndex(ModuleSession& session, const std::string& which) {
-    const char* name = which == "grey" ? "Set Grey Balance" : which == "white" ? "Set White Balance" : "Set Black Balance";
-    return session.catalogue().resolve(name);
+    return session.catalogue().resolve(rangeOfPick(which).colourLabel);
 }
 
 }  // namespace
@@ -49,17 +61,14 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             return;
         }
         case ParamAction::Reset: {
-            const std::string label = action.target == "midtones"     ? "Reset Midtones"
-                                      : action.target == "highlights" ? "Reset Highlights"
-                                                                      : "Reset Shadows";
-            const int index = catalogue.resolve(label);
+            const int index = catalogue.resolve(rangeOfWord(action.target).resetLabel);
             refuseIfDisabled(session, index, action.option);
             session.paramChanged(index);
             return;
         }
         case ParamAction::Preview: {
             const std::string name = action.target == "tonal" ? "Preview Tonal Ranges"
-                                                              : action.target + "/Preview Impact Area";
+                                                              : impactAreaControlName(action.target);
             setParamFromText(session, catalogue.resolve(name), "on", action.option);
             return;
         }

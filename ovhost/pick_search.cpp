@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/angle_format.h"
+
 namespace ovhost {
 
 namespace {
@@ -30,7 +32,7 @@ std::vector<std::pair<int, int>> stepsAtMagnitude(double magnitude) {
 }
 
 // The pick turns chroma (u, v) into the angle 540 - atan2(v, u) in degrees.
-double pickDirection(std::int32_t angle) { return (540.0 - angle / 65536.0) * kPi / 180.0; }
+double pickDirection(std::int32_t angle) { return (540.0 - ovfx::degreesOfAngle(angle)) * kPi / 180.0; }
 
 double angleOfSteps(int u, int v) { return 540.0 - std::atan2(static_cast<double>(v), u) * 180.0 / kPi; }
 
@@ -38,7 +40,7 @@ double angleOfSteps(int u, int v) { return 540.0 - std::atan2(static_cast<double
 // the exact one; steps farther off the wanted angle than that cannot give it.
 bool nearAngle(int u, int v, std::int32_t angle) {
     constexpr double kTolerance = 0.001;
-    return std::fabs(angleOfSteps(u, v) - angle / 65536.0) < kTolerance;
+    return std::fabs(angleOfSteps(u, v) - ovfx::degreesOfAngle(angle)) < kTolerance;
 }
 
 std::vector<std::pair<int, int>> candidateSteps(std::optional<std::int32_t> angle, std::optional<double> magnitude) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "protocol/tonal_ranges.h"
+
 namespace ovfx {
 
 // A float slider: the valid range and the slider range coincide for every slider here.
@@ -43,15 +45,11 @@ constexpr const SliderDefinition& sliderDefinition(ValueKind kind) {
     }
 }
 
-// A balance colour's default, which is also its value when the effect is applied; opaque.
-struct BalanceColor {
-    std::uint8_t red;
-    std::uint8_t green;
-    std::uint8_t blue;
-};
+// A balance colour: opaque, so only the three channels.
+using BalanceColor = RangeColour;
 
-inline constexpr BalanceColor kGreyBalanceDefault{128, 128, 128};
-inline constexpr BalanceColor kWhiteBalanceDefault{255, 255, 255};
-inline constexpr BalanceColor kBlackBalanceDefault{0, 0, 0};
+inline constexpr BalanceColor kGreyBalanceDefault = tonalRange(TonalRangeId::Midtones).defaultColour;
+inline constexpr BalanceColor kWhiteBalanceDefault = tonalRange(TonalRangeId::Highlights).defaultColour;
+inline constexpr BalanceColor kBlackBalanceDefault = tonalRange(TonalRangeId::Shadows).defaultColour;
 
 }  // namespace ovfx

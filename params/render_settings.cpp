@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "params/pi.h"
+#include "protocol/tonal_limits.h"
 
 namespace ovfx {
 
@@ -12,12 +13,10 @@ using OvFilter::TonalRange;
 namespace {
 
 // The tonal-range limits, as the single-precision values nearest to the fractions.
-constexpr float kShadowsThreshold = 64.0f / 255.0f;      // 0.25098041
-constexpr float kHighlightsThreshold = 192.0f / 255.0f;  // 0.75294119
-constexpr float kRangeSoftness = 10.0f / 255.0f;         // 0.039215688
+constexpr float kShadowsThreshold = tonalFraction(kShadowsThresholdCode);        // 0.25098041
+constexpr float kHighlightsThreshold = tonalFraction(kHighlightsThresholdCode);  // 0.75294119
+constexpr float kRangeSoftness = tonalFraction(kRangeSoftnessCodes);             // 0.039215688
 constexpr float kMasterBalanceGain = 0.2f;
-
-constexpr TonalRange kAllRanges[] = {OvFilter::Master, OvFilter::Shadows, OvFilter::Midtones, OvFilter::Highlights};
 
 void applyRange(TonalRange range, const RangeParameters& values, ColorCorrectorThreeWayFilterRenderer& renderer) {
     renderer.setHueAngle(range, radiansFromDegrees(values.hueAngleDegrees));
@@ -72,7 +71,9 @@ void applyRenderSettings(const RenderParameters& parameters, ColorCorrectorThree
     applyRange(OvFilter::Midtones, parameters.midtones, renderer);
     applyRange(OvFilter::Highlights, parameters.highlights, renderer);
 
-    for (const TonalRange range : kAllRanges) applyIdentityLevels(range, renderer);
+    for (int range = 0; range < OvFilter::kTonalRangeCount; ++range) {
+        applyIdentityLevels(static_cast<TonalRange>(range), renderer);
+    }
 
     renderer.setPreviewTonalRanges(parameters.previewTonalRanges);
     renderer.setImpactArea(impactAreaFor(parameters));

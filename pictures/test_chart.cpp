@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pictures/canvas.h"
+#include "protocol/tonal_limits.h"
 
 namespace pictures {
 
@@ -48,9 +49,9 @@ looks::Frame drawTestChart() {
         const std::uint8_t v = toCode(static_cast<double>(x) / (kTestChartWidth - 1));
         canvas.fillRect(x, 0, 1, 60, Rgb8{v, v, v});
     }
-    // Marks on the ramp at the tonal-range limits 64, 74, 182 and 192 (of 255).
-    for (int level : {64, 74, 182, 192}) {
-        const int x = (level * (kTestChartWidth - 1) + 127) / 255;
+    // Marks on the ramp at the tonal-range limits.
+    for (int level : ovfx::kTonalLimitCodes) {
+        const int x = (level * (kTestChartWidth - 1) + ovfx::kTonalCodeMax / 2) / ovfx::kTonalCodeMax;
         canvas.fillRect(x, 56, 1, 4, Rgb8{255, 0, 0});
     }
     // Sixteen steps: 0, 17, ..., 255.

@@ -66,8 +66,12 @@ Frame plotHistogram(const FrameHistogram& histogram, const std::string& title) {
         int from, to;
         Rgb8 colour;
     };
-    const Band bands[] = {{0, 64, {215, 215, 222}},    {64, 74, {232, 228, 214}}, {74, 182, {244, 244, 244}},
-                          {182, 192, {232, 228, 214}}, {192, 256, {226, 226, 232}}};
+    const int* limits = ovfx::kTonalLimitCodes;
+    const Band bands[] = {{0, limits[0], {215, 215, 222}},
+                          {limits[0], limits[1], {232, 228, 214}},
+                          {limits[1], limits[2], {244, 244, 244}},
+                          {limits[2], limits[3], {232, 228, 214}},
+                          {limits[3], ovfx::kHistogramBins, {226, 226, 232}}};
     for (const Band& band : bands) {
         canvas.fillRect(kLeft + band.from * kBarWidth, kTop, (band.to - band.from) * kBarWidth, kPlotHeight,
                         band.colour);
@@ -81,12 +85,14 @@ Frame plotHistogram(const FrameHistogram& histogram, const std::string& title) {
         }
     }
     canvas.drawText(kLeft + kPlotWidth - textWidth("sqrt scale", 1), 14, "sqrt scale", 1, ink);
-    for (int level : {64, 74, 182, 192}) {
+    for (int i = 0; i < ovfx::kTonalLimitCount; ++i) {
+        const int level = limits[i];
         const int x = kLeft + level * kBarWidth;
         for (int y = kTop; y < kTop + kPlotHeight; y += 2) canvas.setPixel(x, y, limit);
         const std::string text = std::to_string(level);
-        // The two labels of a transition sit left and right of it so that they do not overlap.
-        const int labelX = (level == 64 || level == 182) ? x - textWidth(text, 1) - 1 : x + 2;
+        // The two labels of a transition sit left and right of it so that they do not overlap:
+        // limits come in pairs, the start of a transition first.
+        const int labelX = i % 2 == 0 ? x - textWidth(text, 1) - 1 : x + 2;
         canvas.drawText(labelX, kTop + kPlotHeight + 4, text, 1, limit);
     }
     canvas.strokeRect(kLeft - 1, kTop - 1, kPlotWidth + 2, kPlotHeight + 2, ink);

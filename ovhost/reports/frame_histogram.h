@@ -9,6 +9,7 @@
 #include "looks/frame.h"
 #include "ovhost/shared_names.h"
 #include "protocol/histogram_block.h"
+#include "protocol/tonal_limits.h"
 
 namespace ovhost {
 
@@ -20,10 +21,10 @@ struct FrameHistogram {
     std::uint64_t total() const;
 };
 
-// Luma bins that count as each range: the middles of the two transitions (69/255 and 187/255),
-// where the impact-area previews switch, split the bins.
-inline constexpr int kLastShadowsBin = 69;
-inline constexpr int kFirstHighlightsBin = 187;
+// Luma bins that count as each range: the middles of the two transitions, where the impact-area
+// previews switch, split the bins.
+inline constexpr int kLastShadowsBin = ovfx::kShadowsTransitionMiddle;
+inline constexpr int kFirstHighlightsBin = ovfx::kHighlightsTransitionMiddle;
 
 struct TonalShares {
     double shadows = 0.0;
@@ -37,8 +38,8 @@ void writeHistogramCsvHeader(std::FILE* file);
 void writeHistogramCsvRow(std::FILE* file, long long frameNumber, const FrameHistogram& histogram);
 
 // An 8-bit "bgra" plot: one bar per bin, its height the square root of the count relative to
-// maxCount; the pure shadows, the two transitions and the pure highlights shaded, the limits
-// 64, 74, 182 and 192 marked.
+// maxCount; the pure shadows, the two transitions and the pure highlights shaded, the tonal
+// limits marked.
 Frame plotHistogram(const FrameHistogram& histogram, const std::string& title);
 
 }  // namespace ovhost

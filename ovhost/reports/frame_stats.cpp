@@ -1,7 +1,10 @@
 #include "ovhost/reports/frame_stats.h"
 
+#include <cctype>
 #include <cinttypes>
 #include <cstring>
+
+#include "pixels/pixel_formats.h"
 
 namespace ovhost {
 
@@ -43,22 +46,22 @@ std::uint64_t countFloatClips(const Frame& frame, int firstColour, const float* 
 }  // namespace
 
 std::uint64_t countClippedPixels(const Frame& frame) {
-    // Colour channels: B, G, R are the first three of "bgra", R, G, B the last three of
-    // "argb"; V, U, Y the first three of "vuya".
+    // The colour channels are the three beside alpha: B, G, R of "bgra", R, G, B of "argb",
+    // V, U, Y of "vuya".
     const float rgbLow[3] = {0.0f, 0.0f, 0.0f}, rgbHigh[3] = {1.0f, 1.0f, 1.0f};
     const float vuyLow[3] = {-0.5f, -0.5f, 0.0f}, vuyHigh[3] = {0.5f, 0.5f, 1.0f};
-    switch (frame.format) {
-        case ovfx::pixels::kFormat_bgra: case ovfx::pixels::kFormat_vuya:
-            return countIntegerClips<std::uint8_t>(frame, 0, 0xFF);
-        case ovfx::pixels::kFormat_argb: return countIntegerClips<std::uint8_t>(frame, 1, 0xFF);
-        case ovfx::pixels::kFormat_Bgra: case ovfx::pixels::kFormat_Vuya:
-            return countIntegerClips<std::uint16_t>(frame, 0, 0xFFFF);
-        case ovfx::pixels::kFormat_Argb: return countIntegerClips<std::uint16_t>(frame, 1, 0xFFFF);
-        case ovfx::pixels::kFormat_BGra: return countFloatClips(frame, 0, rgbLow, rgbHigh);
-        case ovfx::pixels::kFormat_ARgb: return countFloatClips(frame, 1, rgbLow, rgbHigh);
-        case ovfx::pixels::kFormat_VUya: return countFloatClips(frame, 0, vuyLow, vuyHigh);
-        default: return 0;
+    const ovfx::pixels::PixelFormatInfo* info = ovfx::pixels::findPixelFormat(frame.format);
+    if (info == nullptr) return 0;
+    const int firstColour = std::tolower(static_cast<unsigned char>(info->name[0])) == 'a' ? 1 : 0;
+    const bool rgb = info->colourModel == ovfx::pixels::ColourModel::Rgb;
+    switch (info->sampleType) {
+        case ovfx::pixels::SampleType::UInt8: return countIntegerClips<std::uint8_t>(frame, firstColour, 0xFF);
+        case ovfx::pixels::SampleType::UInt16: return countIntegerClips<std::uint16_t>(frame, firstColour, 0xFFFF);
+        case ovfx::pixels::SampleType::Float32:
+            return countFloatClips(frame, firstColour, rgb ? rgbLow : vuyLow, rgb ? rgbHigh : vuyHigh);
+        case ovfx::pixels::SampleType::None: break;
     }
+    return 0;
 }
 
 std::string jsonString(const std::string& text) {
