@@ -332,15 +332,26 @@
   document.getElementById("split-position").addEventListener("input", paint);
   window.addEventListener("resize", fitView);
 
-  document.getElementById("picture-file").addEventListener("change", async (event) => {
+  // A file's work counts from the moment it is chosen or dropped: the page is not idle while
+  // the browser reads the file.
+  async function afterReading(read, use) {
+    begin();
+    try {
+      return await use(await read);
+    } finally {
+      end();
+    }
+  }
+
+  document.getElementById("picture-file").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
-    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+    if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
-  document.getElementById("import-look").addEventListener("change", async (event) => {
+  document.getElementById("import-look").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
-    if (file) quietly(loadLookText(await file.text(), file.name));
+    if (file) quietly(afterReading(file.text(), (text) => loadLookText(text, file.name)));
   });
   document.getElementById("chart-picture").addEventListener("click", () => quietly(restoreChart()));
   document.getElementById("demo-look").addEventListener("click", () => quietly(change("demoLook")));
@@ -365,11 +376,11 @@
     viewer.classList.add("dropping");
   });
   viewer.addEventListener("dragleave", () => viewer.classList.remove("dropping"));
-  viewer.addEventListener("drop", async (event) => {
+  viewer.addEventListener("drop", (event) => {
     event.preventDefault();
     viewer.classList.remove("dropping");
     const file = event.dataTransfer.files[0];
-    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+    if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
 
   window.designer = {

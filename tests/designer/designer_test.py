@@ -435,8 +435,7 @@ def group_controls():
     def zoomed(page):
         # 200 % zoom on a laptop screen 1366 pixels wide leaves 683 CSS pixels: the layout must
         # reflow into them, every control within the width, nothing to scroll sideways to.
-        chrome = page.driver.execute_script("return window.outerWidth - window.innerWidth;")
-        page.driver.set_window_size(683 + chrome, 900)
+        page.resize(683, 900)
         outside = page.driver.execute_script(
             "const width = document.documentElement.clientWidth;"
             " return Array.from(document.querySelectorAll('input, button, canvas, [role=slider]'))"
