@@ -1,8 +1,8 @@
 #include "designer/page_description.h"
 
 #include "conversion/bt601.h"
-#include "designer/json_text.h"
 #include "designer/tonal_vocabulary.h"
+#include "looks/json_text.h"
 #include "looks/value_units.h"
 #include "params/param_index.h"
 #include "protocol/angle_format.h"
@@ -10,6 +10,11 @@
 namespace designer {
 
 namespace {
+
+using looks::jsonArray;
+using looks::jsonNumber;
+using looks::jsonObject;
+using looks::jsonString;
 
 const std::string kNull = "null";
 

@@ -1,10 +1,10 @@
-#include "designer/json_text.h"
+#include "looks/json_text.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace designer {
+namespace looks {
 
 std::string jsonObject(const JsonMembers& members) {
     std::string text = "{";
@@ -45,4 +45,4 @@ std::string jsonNumber(double value) {
     return text;
 }
 
-}  // namespace designer
+}  // namespace looks

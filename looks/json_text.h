@@ -1,12 +1,13 @@
-// JSON text put together from its parts, for descriptions the page parses: each function
-// returns a complete JSON value, and objects and arrays take values already written.
+// JSON text put together from its parts, for what the front ends write for programs to read
+// (ovhost's statistics, the page's description of the effect): each function returns a complete
+// JSON value, and objects and arrays take values already written.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace designer {
+namespace looks {
 
 using JsonMembers = std::vector<std::pair<std::string, std::string>>;
 
@@ -17,4 +18,4 @@ std::string jsonString(const std::string& text);
 // The shortest decimal that JSON.parse reads back as the same double; null for NaN and infinities.
 std::string jsonNumber(double value);
 
-}  // namespace designer
+}  // namespace looks
