@@ -3,8 +3,8 @@
 // and the whole picture (for picks and for the files), each render worker a band of rows.
 //
 // Every function that can fail returns 0 on success and 1 on failure, with the message in
-// designer_text(); no exception leaves the program. Results that are text (a look, a cube)
-// are left in designer_text() too.
+// designer_text(); no exception leaves the program. Results that are text (a look, a cube,
+// the effect's description) are left in designer_text() too.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
+#include "designer/page_description.h"
 #include "designer/page_error.h"
 #include "looks/area_colour.h"
 #include "looks/control_changes.h"
@@ -85,11 +86,12 @@ EMSCRIPTEN_KEEPALIVE int designer_start() {
 
 EMSCRIPTEN_KEEPALIVE const char* designer_text() { return text.c_str(); }
 
-// The parameter that a name of `ovhost params` (or a button's label) names.
-EMSCRIPTEN_KEEPALIVE int designer_index(const char* name) {
-    int index = 0;
-    if (guarded([&] { index = effect().catalogue().resolve(name); }) != 0) return 0;
-    return index;
+// The effect's vocabulary that the page builds itself from, as JSON in designer_text().
+EMSCRIPTEN_KEEPALIVE int designer_description() {
+    return guarded([] {
+        const std::string description = designer::pageDescription(effect());
+        text = description;
+    });
 }
 
 // The values in force (as EffectSession::values) and the records' uiFlags, read into buffers

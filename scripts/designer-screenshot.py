@@ -40,9 +40,9 @@ def main():
             page.element("split-view").click()
             page.idle()
             # The whole page in one picture: the window as tall as the page at a laptop's width.
-            chrome, content = page.driver.execute_script(
-                "return [window.outerHeight - window.innerHeight, document.documentElement.scrollHeight];")
-            page.driver.set_window_size(1366, chrome + content)
+            width, content = page.driver.execute_script(
+                "return [window.innerWidth, document.documentElement.scrollHeight];")
+            page.resize(width, content)
             page.driver.execute_script("window.scrollTo(0, 0);")
             page.idle()
             message = page.message()

@@ -1,35 +1,25 @@
-// The page's controls, each bound to the effect's parameter by the name that `ovhost params`
-// shows, so that the page and ovhost address the same parameter. The ranges and their
-// fields are listed here once; the panels are built from these lists.
+// The page's controls, built from the effect's description that the WebAssembly module gives at
+// start-up (page_description.h): each field, button and check box is bound to its parameter by
+// the index there, and takes its label, unit and valid range from that parameter.
 "use strict";
 
-const kRanges = [
-  { id: "shadows", name: "Shadows", colour: "Set Black Balance" },
-  { id: "midtones", name: "Midtones", colour: "Set Grey Balance" },
-  { id: "highlights", name: "Highlights", colour: "Set White Balance" },
-];
+// The number fields of a range, in the order the page shows them: each a key of the range's
+// params, which also names the field's element: "hueAngle" as "ID-hue-angle", ID the range's id.
+const kRangeFields = ["hueAngle", "balanceAngle", "balanceMagnitude", "balanceGain", "saturation"];
 
-// The number fields of a range: element id suffix, parameter name after the range's name, the
-// label, the unit and the field's range (the slider's valid range; angles are unbounded).
-const kRangeFields = [
-  { id: "hue-angle", parameter: "Hue Angle", label: "Hue angle", unit: "deg", angle: true },
-  { id: "balance-angle", parameter: "Balance Angle", label: "Balance angle", unit: "deg", angle: true },
-  { id: "balance-magnitude", parameter: "Balance Magnitude", label: "Balance magnitude", unit: "%", min: 0, max: 100 },
-  { id: "balance-gain", parameter: "Balance Gain", label: "Balance gain", unit: "%", min: 1, max: 100 },
-  { id: "saturation", parameter: "Saturation", label: "Saturation", unit: "%", min: 0, max: 200 },
-];
+function elementSuffix(key) {
+  return key.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`);
+}
 
-const kTonalPreview = "Preview Tonal Ranges";
-const kDisabledFlag = 0x20;
+// A parameter's name as a label: "Preview Tonal Ranges" as "Preview tonal ranges".
+function sentenceCase(name) {
+  return name.charAt(0) + name.slice(1).toLowerCase();
+}
 
-// Every parameter name that the page uses, for the index look-up at start.
-function parameterNames() {
-  const names = [kTonalPreview];
-  for (const range of kRanges) {
-    names.push(range.colour, `Reset ${range.name}`, `${range.name}/Preview Impact Area`);
-    for (const field of kRangeFields) names.push(`${range.name} ${field.parameter}`);
-  }
-  return names;
+// The control's name without its range's name: "NAME Hue Angle" and "NAME/Preview Impact Area"
+// as "Hue Angle" and "Preview Impact Area".
+function nameInRange(range, control) {
+  return control.name.slice(range.name.length + 1);
 }
 
 function element(tag, attributes = {}, children = []) {
@@ -42,7 +32,9 @@ function element(tag, attributes = {}, children = []) {
   return made;
 }
 
-function buildRangePanel(range) {
+// The panel of one of the description's ranges; `controlOf(index)` gives a control of the description.
+function buildRangePanel(range, controlOf) {
+  const magnitude = controlOf(range.params.balanceMagnitude);
   const wheelCanvas = element("canvas", { width: "240", height: "240", class: "wheel-colours", "aria-hidden": "true" });
   const wheel = element(
     "div",
@@ -52,21 +44,23 @@ function buildRangePanel(range) {
       tabindex: "0",
       role: "slider",
       "aria-label": `${range.name} balance wheel: drag the puck or use the arrow keys`,
-      "aria-valuemin": "0",
-      "aria-valuemax": "100",
+      "aria-valuemin": String(magnitude.min),
+      "aria-valuemax": String(magnitude.max),
     },
     [wheelCanvas, element("div", { id: `${range.id}-puck`, class: "puck", "aria-hidden": "true" })],
   );
-  const fields = kRangeFields.map((field) => {
-    const attributes = { id: `${range.id}-${field.id}`, type: "number", step: "any", inputmode: "decimal" };
-    if (field.min !== undefined) Object.assign(attributes, { min: String(field.min), max: String(field.max) });
+  const fields = kRangeFields.map((key) => {
+    const control = controlOf(range.params[key]);
+    const attributes = { id: `${range.id}-${elementSuffix(key)}`, type: "number", step: "any", inputmode: "decimal" };
+    if (control.min !== null) Object.assign(attributes, { min: String(control.min), max: String(control.max) });
+    const unit = control.unit === "percent" ? "%" : control.unit;
     return element("div", { class: "field" }, [
-      element("label", { for: attributes.id, text: `${field.label} (${field.unit === "deg" ? "degrees" : "%"})` }),
+      element("label", { for: attributes.id, text: `${sentenceCase(nameInRange(range, control))} (${unit})` }),
       element("input", attributes),
     ]);
   });
   const buttons = element("div", { class: "range-buttons" }, [
-    element("button", { id: `${range.id}-reset`, type: "button", text: `Reset ${range.name}` }),
+    element("button", { id: `${range.id}-reset`, type: "button", text: range.reset }),
     element("button", {
       id: `${range.id}-pick`,
       type: "button",
@@ -77,7 +71,10 @@ function buildRangePanel(range) {
   ]);
   const preview = element("div", { class: "check" }, [
     element("input", { id: `${range.id}-preview-impact`, type: "checkbox" }),
-    element("label", { for: `${range.id}-preview-impact`, text: "Preview impact area" }),
+    element("label", {
+      for: `${range.id}-preview-impact`,
+      text: sentenceCase(nameInRange(range, controlOf(range.params.showImpactArea))),
+    }),
   ]);
   return element("section", { class: "range", "aria-labelledby": `${range.id}-title` }, [
     element("h2", { id: `${range.id}-title`, text: range.name }),
@@ -87,15 +84,15 @@ function buildRangePanel(range) {
   ]);
 }
 
-// The text a field shows for a parameter's value. An angle is kept as degrees x 65536 and
-// shown in the fewest decimals that read back to the same value (rounded half away from
-// zero, as the effect's controls take degrees), as a .look file spells it.
-function fieldText(field, value) {
-  if (!field.angle) return String(value);
-  const fixed = (degrees) => Math.sign(degrees) * Math.round(Math.abs(degrees) * 65536);
+// The text a field shows for a parameter's value. An angle is stored as degrees x `angleOne` and
+// shown in the fewest decimals that read back to the same value (rounded half away from zero,
+// as the effect's controls take degrees), as a .look file spells it.
+function fieldText(control, value, angleOne) {
+  if (control.type !== "angle") return String(value);
+  const fixed = (degrees) => Math.sign(degrees) * Math.round(Math.abs(degrees) * angleOne);
   for (let decimals = 0; decimals <= 17; decimals++) {
-    const text = (value / 65536).toFixed(decimals);
+    const text = (value / angleOne).toFixed(decimals);
     if (fixed(Number(text)) === value) return String(Number(text));
   }
-  return String(value / 65536);
+  return String(value / angleOne);
 }

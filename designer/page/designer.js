@@ -8,7 +8,8 @@
   const message = document.getElementById("message");
   const engine = new Engine(document.getElementById("worker-source").textContent);
 
-  let indices = {};
+  let vocabulary = null; // the effect's description (page_description.h)
+  let ranges = []; // the description's ranges, as the panels show them
   let controls = null; // {values, uiFlags} as the control worker last reported them
   let before = null; // the picture as it came in: {width, height, rgba}
   let shown = null; // the latest render: {width, height, bands, inputCounts}
@@ -68,7 +69,7 @@
         // A histogram for a picture that is already out of date is not counted.
         if (!renderWanted) {
           const outputCounts = await engine.outputCounts();
-          drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts);
+          drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts, vocabulary.tonalLimits);
         }
       }
     } catch (error) {
@@ -131,42 +132,46 @@
     }
   }
 
-  function disabled(name) {
-    return (controls.uiFlags[indices[name]] & kDisabledFlag) !== 0;
+  function controlOf(index) {
+    return vocabulary.controls.find((control) => control.index === index);
+  }
+
+  function disabled(index) {
+    return (controls.uiFlags[index] & vocabulary.disabledFlag) !== 0;
   }
 
   function applyControls(reply) {
     controls = { values: reply.values, uiFlags: reply.uiFlags };
-    const value = (name) => controls.values[indices[name]];
-    for (const range of kRanges) {
-      for (const field of kRangeFields) {
-        const name = `${range.name} ${field.parameter}`;
-        const input = document.getElementById(`${range.id}-${field.id}`);
+    const value = (index) => controls.values[index];
+    for (const range of ranges) {
+      const params = range.params;
+      for (const key of kRangeFields) {
+        const input = document.getElementById(`${range.id}-${elementSuffix(key)}`);
         // What the user is typing stays until it is applied.
         const editing = input === document.activeElement && input.value !== input.dataset.applied;
         if (!editing) {
-          input.value = fieldText(field, value(name));
+          input.value = fieldText(controlOf(params[key]), value(params[key]), vocabulary.angleOne);
           input.dataset.applied = input.value;
         }
-        input.disabled = disabled(name);
+        input.disabled = disabled(params[key]);
       }
       wheels[range.id].show(
-        value(`${range.name} Balance Angle`) / 65536,
-        value(`${range.name} Balance Magnitude`),
-        disabled(`${range.name} Balance Angle`),
+        value(params.balanceAngle) / vocabulary.angleOne,
+        value(params.balanceMagnitude),
+        disabled(params.balanceAngle),
       );
-      document.getElementById(`${range.id}-wheel`).classList.toggle("disabled", disabled(`${range.name} Balance Angle`));
-      document.getElementById(`${range.id}-reset`).disabled = disabled(`Reset ${range.name}`);
-      document.getElementById(`${range.id}-pick`).disabled = disabled(range.colour);
-      document.getElementById(`${range.id}-preview-impact`).checked = value(`${range.name}/Preview Impact Area`) !== 0;
+      document.getElementById(`${range.id}-wheel`).classList.toggle("disabled", disabled(params.balanceAngle));
+      document.getElementById(`${range.id}-reset`).disabled = disabled(params.reset);
+      document.getElementById(`${range.id}-pick`).disabled = disabled(params.balanceColour);
+      document.getElementById(`${range.id}-preview-impact`).checked = value(params.showImpactArea) !== 0;
     }
-    document.getElementById("preview-tonal-ranges").checked = value(kTonalPreview) !== 0;
-    if (armedRange && disabled(armedRange.colour)) arm(null);
+    document.getElementById("preview-tonal-ranges").checked = value(vocabulary.tonalPreview) !== 0;
+    if (armedRange && disabled(armedRange.params.balanceColour)) arm(null);
   }
 
   function arm(range) {
     armedRange = range;
-    for (const r of kRanges) {
+    for (const r of ranges) {
       document.getElementById(`${r.id}-pick`).setAttribute("aria-pressed", r === range ? "true" : "false");
     }
     view.classList.toggle("picking", range !== null);
@@ -176,19 +181,19 @@
 
   // Previews are exclusive: the effect disables every other control while one runs, so one
   // that is on is switched off before another is switched on.
-  function setPreview(name, on) {
+  function setPreview(index, on) {
     const changes = [];
     if (on) {
-      for (const other of previewNames()) {
-        if (other !== name && controls.values[indices[other]] !== 0) changes.push([indices[other], "off"]);
+      for (const other of previewIndices()) {
+        if (other !== index && controls.values[other] !== 0) changes.push([other, "off"]);
       }
     }
-    changes.push([indices[name], on ? "on" : "off"]);
+    changes.push([index, on ? "on" : "off"]);
     return change("set", { changes });
   }
 
-  function previewNames() {
-    return [kTonalPreview, ...kRanges.map((range) => `${range.name}/Preview Impact Area`)];
+  function previewIndices() {
+    return [vocabulary.tonalPreview, ...ranges.map((range) => range.params.showImpactArea)];
   }
 
   async function usePicture(picture) {
@@ -248,47 +253,61 @@
   // Failures of the page's own buttons are already on the page.
   const quietly = (promise) => promise.catch(() => {});
 
-  // The panels and their events.
+  // The panels and their events, and the labels that name the effect's own words.
   const wheels = {};
-  const panel = document.getElementById("ranges");
-  for (const range of kRanges) {
-    panel.append(buildRangePanel(range));
-    wheels[range.id] = new ColourWheel(
-      document.getElementById(`${range.id}-wheel`),
-      document.getElementById(`${range.id}-puck`),
-      document.querySelector(`#${range.id}-wheel canvas`),
-      (angle, magnitude) =>
-        quietly(
-          change("set", {
-            changes: [
-              [indices[`${range.name} Balance Angle`], angle],
-              [indices[`${range.name} Balance Magnitude`], magnitude],
-            ],
-          }),
-        ),
-    );
-    for (const field of kRangeFields) {
-      const input = document.getElementById(`${range.id}-${field.id}`);
-      // An emptied field is not a value yet: nothing is sent until a number is there.
-      const apply = () => {
-        if (input.value === input.dataset.applied || input.value.trim() === "") return;
-        input.dataset.applied = input.value;
-        quietly(change("set", { changes: [[indices[`${range.name} ${field.parameter}`], input.value]] }));
-      };
-      input.addEventListener("change", apply);
-      input.addEventListener("keydown", (event) => {
-        if (event.key === "Enter") apply();
-      });
+  function buildPanels() {
+    const panel = document.getElementById("ranges");
+    for (const range of ranges) {
+      const params = range.params;
+      panel.append(buildRangePanel(range, controlOf));
+      wheels[range.id] = new ColourWheel(
+        document.getElementById(`${range.id}-wheel`),
+        document.getElementById(`${range.id}-puck`),
+        document.querySelector(`#${range.id}-wheel canvas`),
+        vocabulary.bt601,
+        (angle, magnitude) =>
+          quietly(
+            change("set", {
+              changes: [
+                [params.balanceAngle, angle],
+                [params.balanceMagnitude, magnitude],
+              ],
+            }),
+          ),
+      );
+      for (const key of kRangeFields) {
+        const input = document.getElementById(`${range.id}-${elementSuffix(key)}`);
+        // An emptied field is not a value yet: nothing is sent until a number is there.
+        const apply = () => {
+          if (input.value === input.dataset.applied || input.value.trim() === "") return;
+          input.dataset.applied = input.value;
+          quietly(change("set", { changes: [[params[key], input.value]] }));
+        };
+        input.addEventListener("change", apply);
+        input.addEventListener("keydown", (event) => {
+          if (event.key === "Enter") apply();
+        });
+      }
+      document.getElementById(`${range.id}-reset`).addEventListener("click", () =>
+        quietly(change("press", { index: params.reset })),
+      );
+      document.getElementById(`${range.id}-pick`).addEventListener("click", () => arm(armedRange === range ? null : range));
+      const impact = document.getElementById(`${range.id}-preview-impact`);
+      impact.addEventListener("change", () => quietly(setPreview(params.showImpactArea, impact.checked)));
     }
-    document.getElementById(`${range.id}-reset`).addEventListener("click", () =>
-      quietly(change("press", { index: indices[`Reset ${range.name}`] })),
+    const tonal = document.getElementById("preview-tonal-ranges");
+    document.querySelector('label[for="preview-tonal-ranges"]').textContent = sentenceCase(
+      controlOf(vocabulary.tonalPreview).name,
     );
-    document.getElementById(`${range.id}-pick`).addEventListener("click", () => arm(armedRange === range ? null : range));
-    const impact = document.getElementById(`${range.id}-preview-impact`);
-    impact.addEventListener("change", () => quietly(setPreview(`${range.name}/Preview Impact Area`, impact.checked)));
+    tonal.addEventListener("change", () => quietly(setPreview(vocabulary.tonalPreview, tonal.checked)));
+    const limits = vocabulary.tonalLimits.map(String);
+    document
+      .getElementById("histogram")
+      .setAttribute(
+        "aria-label",
+        `Luma histogram of the rendered picture, with the tonal limits ${limits.slice(0, -1).join(", ")} and ${limits.at(-1)} marked`,
+      );
   }
-  const tonal = document.getElementById("preview-tonal-ranges");
-  tonal.addEventListener("change", () => quietly(setPreview(kTonalPreview, tonal.checked)));
 
   const picker = new AreaPicker(
     view,
@@ -298,7 +317,7 @@
       const range = armedRange;
       arm(null);
       document.getElementById(`${range.id}-pick`).focus();
-      quietly(change("pick", { index: indices[range.colour], x, y, w, h }));
+      quietly(change("pick", { index: range.params.balanceColour, x, y, w, h }));
     },
   );
   document.addEventListener("keydown", (event) => {
@@ -313,15 +332,26 @@
   document.getElementById("split-position").addEventListener("input", paint);
   window.addEventListener("resize", fitView);
 
-  document.getElementById("picture-file").addEventListener("change", async (event) => {
+  // A file's work counts from the moment it is chosen or dropped: the page is not idle while
+  // the browser reads the file.
+  async function afterReading(read, use) {
+    begin();
+    try {
+      return await use(await read);
+    } finally {
+      end();
+    }
+  }
+
+  document.getElementById("picture-file").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
-    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+    if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
-  document.getElementById("import-look").addEventListener("change", async (event) => {
+  document.getElementById("import-look").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
-    if (file) quietly(loadLookText(await file.text(), file.name));
+    if (file) quietly(afterReading(file.text(), (text) => loadLookText(text, file.name)));
   });
   document.getElementById("chart-picture").addEventListener("click", () => quietly(restoreChart()));
   document.getElementById("demo-look").addEventListener("click", () => quietly(change("demoLook")));
@@ -346,11 +376,11 @@
     viewer.classList.add("dropping");
   });
   viewer.addEventListener("dragleave", () => viewer.classList.remove("dropping"));
-  viewer.addEventListener("drop", async (event) => {
+  viewer.addEventListener("drop", (event) => {
     event.preventDefault();
     viewer.classList.remove("dropping");
     const file = event.dataTransfer.files[0];
-    if (file) quietly(loadPicture(await file.arrayBuffer(), file.name));
+    if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
 
   window.designer = {
@@ -365,7 +395,9 @@
   (async () => {
     begin();
     try {
-      indices = (await engine.controlRequest("indices", { names: parameterNames() })).indices;
+      vocabulary = (await engine.controlRequest("description")).description;
+      ranges = vocabulary.ranges;
+      buildPanels();
       applyControls(await engine.controlRequest("controls"));
       await restoreChart();
     } catch (error) {

@@ -7,7 +7,7 @@ const enginePromise = createDesignerEngine().then((engine) => {
   const call = {
     start: engine.cwrap("designer_start", "number", []),
     text: engine.cwrap("designer_text", "number", []),
-    index: engine.cwrap("designer_index", "number", ["string"]),
+    description: engine.cwrap("designer_description", "number", []),
     readValues: engine.cwrap("designer_read_values", null, []),
     values: engine.cwrap("designer_values", "number", []),
     paramCount: engine.cwrap("designer_param_count", "number", []),
@@ -79,15 +79,10 @@ function pictureRgba({ engine, call }) {
 }
 
 const requests = {
-  // Names of `ovhost params` to parameter indices.
-  indices(state, { names }) {
-    const found = {};
-    for (const name of names) {
-      const index = state.call.index(name);
-      if (index === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
-      found[name] = index;
-    }
-    return { indices: found };
+  // The effect's vocabulary that the page builds itself from.
+  description(state) {
+    checked(state, state.call.description());
+    return { description: JSON.parse(state.engine.UTF8ToString(state.call.text())) };
   },
   controls(state) {
     return controlsOf(state);

@@ -1,12 +1,9 @@
-// The luma histogram of the rendered picture, with the effect's tonal limits marked: pure
-// shadows up to 64/255, the shadow transition to 74/255, the highlight transition from
-// 182/255 and pure highlights from 192/255. The module's own counts of the input luma are
-// drawn behind it as a line, for comparison.
+// The luma histogram of the rendered picture, with the effect's tonal limits (levels of 255, as
+// the description gives them) marked. The module's own counts of the input luma are drawn
+// behind it as a line, for comparison.
 "use strict";
 
-const kTonalLimits = [64, 74, 182, 192];
-
-function drawHistogram(canvas, outputCounts, inputCounts) {
+function drawHistogram(canvas, outputCounts, inputCounts, tonalLimits) {
   const context = canvas.getContext("2d");
   const { width, height } = canvas;
   context.fillStyle = "#1b1b1b";
@@ -39,7 +36,7 @@ function drawHistogram(canvas, outputCounts, inputCounts) {
 
   context.strokeStyle = "#ffb347";
   context.setLineDash([4, 3]);
-  for (const limit of kTonalLimits) {
+  for (const limit of tonalLimits) {
     const x = Math.round(((limit + 0.5) / bins) * width) + 0.5;
     context.beginPath();
     context.moveTo(x, 0);

@@ -9,7 +9,20 @@ const kWheelChromaAtRim = 0.3;
 // Arrow keys move the puck by this fraction of the rim's radius (Shift: five times as far).
 const kWheelKeyStep = 0.01;
 
-function paintWheel(canvas) {
+// The wheel is drawn with the matrix's coefficients to six decimals: plenty for a guide to the
+// directions, and the pixels of the guide's picture (docs/designer.png); the full coefficients
+// move two of them by one level.
+function wheelMatrix(bt601) {
+  const sixDecimals = (coefficient) => Number(coefficient.toFixed(6));
+  return {
+    redFromV: sixDecimals(bt601.redFromV),
+    greenFromU: sixDecimals(bt601.greenFromU),
+    greenFromV: sixDecimals(bt601.greenFromV),
+    blueFromU: sixDecimals(bt601.blueFromU),
+  };
+}
+
+function paintWheel(canvas, matrix) {
   const size = canvas.width;
   const context = canvas.getContext("2d");
   const image = context.createImageData(size, size);
@@ -23,13 +36,13 @@ function paintWheel(canvas) {
         image.data[at + 3] = 0;
         continue;
       }
-      // BT.601 at mid luma, the matrix of the effect's working format.
+      // At mid luma, through the matrix of the effect's working format.
       const u = x * kWheelChromaAtRim;
       const v = y * kWheelChromaAtRim;
       const luma = 0.5;
-      image.data[at] = 255 * (luma + 1.402 * v);
-      image.data[at + 1] = 255 * (luma - 0.344136 * u - 0.714136 * v);
-      image.data[at + 2] = 255 * (luma + 1.772 * u);
+      image.data[at] = 255 * (luma + matrix.redFromV * v);
+      image.data[at + 1] = 255 * (luma - matrix.greenFromU * u - matrix.greenFromV * v);
+      image.data[at + 2] = 255 * (luma + matrix.blueFromU * u);
       image.data[at + 3] = 255;
     }
   }
@@ -37,15 +50,16 @@ function paintWheel(canvas) {
 }
 
 class ColourWheel {
-  // `onChange(angleDegrees, magnitudePercent)` is called for every move by the pointer or keys.
-  constructor(element, puck, canvas, onChange) {
+  // `onChange(angleDegrees, magnitudePercent)` is called for every move by the pointer or keys;
+  // `bt601` is the description's matrix.
+  constructor(element, puck, canvas, bt601, onChange) {
     this.element = element;
     this.puck = puck;
     this.onChange = onChange;
     this.angle = 0;
     this.magnitude = 0;
     this.disabled = false;
-    paintWheel(canvas);
+    paintWheel(canvas, wheelMatrix(bt601));
     element.addEventListener("pointerdown", (event) => this.pointerDown(event));
     element.addEventListener("pointermove", (event) => this.pointerMove(event));
     element.addEventListener("pointerup", (event) => this.pointerUp(event));

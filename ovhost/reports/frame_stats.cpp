@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "looks/json_text.h"
 #include "pixels/pixel_formats.h"
 
 namespace ovhost {
@@ -64,25 +65,8 @@ std::uint64_t countClippedPixels(const Frame& frame) {
     return 0;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 StatsWriter::StatsWriter(std::FILE* file, const std::string& inputName) : file_(file) {
-    std::fprintf(file_, "{\n  \"input\": %s,\n  \"frames\": [", jsonString(inputName).c_str());
+    std::fprintf(file_, "{\n  \"input\": %s,\n  \"frames\": [", looks::jsonString(inputName).c_str());
 }
 
 void StatsWriter::addFrame(long long frameNumber, const FrameHistogram& histogram, std::uint64_t clippedPixels) {

@@ -29,7 +29,4 @@ private:
     bool first_ = true;
 };
 
-// Text as a JSON string literal, quotes included.
-std::string jsonString(const std::string& text);
-
 }  // namespace ovhost

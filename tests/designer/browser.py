@@ -149,6 +149,23 @@ class Page:
                  " })()", id_, base64.b64encode(data).decode("ascii"), name, mime)
         self.idle()
 
+    def resize(self, width, height):
+        """The window resized so that the page gets `width` x `height` CSS pixels, returned once
+        the page has them and has painted a frame laid out for them: the resize reaches the page
+        some time after the window manager takes it, later still on a busy machine."""
+        chrome = self.driver.execute_script(
+            "return [window.outerWidth - window.innerWidth, window.outerHeight - window.innerHeight];")
+        self.driver.set_window_size(width + chrome[0], height + chrome[1])
+        try:
+            WebDriverWait(self.driver, SCRIPT_SECONDS).until(
+                lambda d: d.execute_script("return [window.innerWidth, window.innerHeight];") == [width, height])
+        except TimeoutException:
+            raise RuntimeError("the page did not get %dx%d CSS pixels in %d s: it has %r" % (
+                width, height, SCRIPT_SECONDS,
+                self.driver.execute_script("return [window.innerWidth, window.innerHeight];")))
+        # The second callback runs once the frame of the first, with the new layout, is painted.
+        self.run("new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)))")
+
     def render_milliseconds(self):
         return self.run("window.designer.renderMilliseconds()")
 

@@ -11,6 +11,7 @@ Each case that fails is named in the output; the last line reads "N passed, M fa
 
 import argparse
 import os
+import re
 import shutil
 import struct
 import sys
@@ -109,6 +110,18 @@ def ovhost_look(options):
         os.remove(saved)
     ovhost_ok("render", chart(), path("saved.png"), "--quiet", *options, "--save-look", saved)
     return open(saved, encoding="utf-8").read()
+
+
+def ovhost_params():
+    """{name: (type, valid range)} of the rows of `ovhost params` that have a value, buttons by
+    their label in brackets."""
+    rows = {}
+    for line in ovhost_ok("params").stdout.decode().splitlines()[1:]:
+        fields = re.match(r"\s*\d+  (check box|colour|angle|slider|button)\s+(.+?)(?:\s{2,}(.*?))?\s*$", line)
+        if fields:
+            kind, name, rest = fields.groups()
+            rows[name] = (kind, re.split(r"\s{2,}", rest or "")[-1])
+    return rows
 
 
 def typed_options(look):
@@ -432,11 +445,36 @@ def group_controls():
             ".map((e) => e.id || e.outerHTML.slice(0, 80));")
         check(unlabelled == [], "controls without a label: %r" % unlabelled)
 
+    def described(page):
+        # Each field as ovhost shows its parameter: a slider's valid range as the field's, an
+        # angle unbounded; the unit in the label; the reset buttons as their parameters' labels.
+        params = ovhost_params()
+        for key, prefix, _ in RANGES:
+            for suffix, parameter in FIELDS.items():
+                kind, valid = params["%s %s" % (prefix, parameter)]
+                field = page.element("%s-%s" % (key, suffix))
+                label = page.driver.execute_script(
+                    "return document.querySelector('label[for=\"' + arguments[0] + '\"]').textContent;", field.get_attribute("id"))
+                bounds = (field.get_dom_attribute("min"), field.get_dom_attribute("max"))
+                if kind == "slider":
+                    low, high = valid.split(" to ")
+                    check(tuple(float(b) if b is not None else None for b in bounds) == (float(low), float(high)),
+                          "#%s-%s takes %r; ovhost: %s" % (key, suffix, bounds, valid))
+                    check(label.endswith(" (%)"), "#%s-%s is labelled %r" % (key, suffix, label))
+                else:
+                    check(kind == "angle" and bounds == (None, None),
+                          "#%s-%s (ovhost: %s) takes %r" % (key, suffix, kind, bounds))
+                    check(label.endswith(" (degrees)"), "#%s-%s is labelled %r" % (key, suffix, label))
+                check(label.lower().startswith(parameter.lower() + " "), "#%s-%s is labelled %r for %s"
+                      % (key, suffix, label, parameter))
+            reset = page.element(key + "-reset").text
+            check(params.get("[%s]" % reset, ("",))[0] == "button" and reset.endswith(prefix),
+                  "#%s-reset reads %r" % (key, reset))
+
     def zoomed(page):
         # 200 % zoom on a laptop screen 1366 pixels wide leaves 683 CSS pixels: the layout must
         # reflow into them, every control within the width, nothing to scroll sideways to.
-        chrome = page.driver.execute_script("return window.outerWidth - window.innerWidth;")
-        page.driver.set_window_size(683 + chrome, 900)
+        page.resize(683, 900)
         outside = page.driver.execute_script(
             "const width = document.documentElement.clientWidth;"
             " return Array.from(document.querySelectorAll('input, button, canvas, [role=slider]'))"
@@ -456,6 +494,8 @@ def group_controls():
         ("controls: a rectangle dragged with a picker armed picks its mean colour as ovhost's --pick X,Y,W,H",
          rectangle),
         ("controls: Escape disarms a picker", disarmed),
+        ("controls: each field takes its parameter's unit and valid range, each reset button its label, as ovhost "
+         "params shows them", described),
         ("controls: at 200 % zoom on a laptop screen every control fits the width", zoomed),
     ])
 
