@@ -81,20 +81,23 @@ void takePick(const std::string& text, Invocation& invocation) {
     invocation.render.actions.push_back(action);
 }
 
-void takeReset(const std::string& text, Invocation& invocation) {
+// A change named by one of `names`: --reset's range or --preview's view.
+template <std::size_t N>
+void takeNamedChange(ParamAction::Kind kind, const char* option, const std::array<const char*, N>& names,
+                     const std::string& text, Invocation& invocation) {
     ParamAction action;
-    action.kind = ParamAction::Reset;
-    action.target = oneOf(text, kRangeNames, "--reset");
-    action.option = "--reset " + action.target;
+    action.kind = kind;
+    action.target = oneOf(text, names, option);
+    action.option = std::string(option) + " " + action.target;
     invocation.render.actions.push_back(action);
 }
 
+void takeReset(const std::string& text, Invocation& invocation) {
+    takeNamedChange(ParamAction::Reset, "--reset", kRangeNames, text, invocation);
+}
+
 void takePreview(const std::string& text, Invocation& invocation) {
-    ParamAction action;
-    action.kind = ParamAction::Preview;
-    action.target = oneOf(text, kPreviewNames, "--preview");
-    action.option = "--preview " + action.target;
-    invocation.render.actions.push_back(action);
+    takeNamedChange(ParamAction::Preview, "--preview", kPreviewNames, text, invocation);
 }
 
 // The file is read here, once, so that every effect instance applies the same text.

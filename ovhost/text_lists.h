@@ -1,6 +1,7 @@
 // Lists of words written out for messages and the usage text: "a|b|c", "a, b or c".
 #pragma once
 
+#include <iterator>
 #include <string>
 
 namespace ovhost {

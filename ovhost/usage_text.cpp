@@ -54,10 +54,11 @@ void writeAligned(std::string& out, HelpBlock block, const std::vector<HelpLine>
     for (const HelpLine& entry : entries) width = std::max(width, entry.synopsis.size() + 2);
     const std::size_t continued = kTextIndent.size() + blockWidth(block);
     for (const HelpLine& entry : entries) {
-        const std::vector<std::string> lines =
+        std::vector<std::string> lines =
             entry.help->filled
                 ? filled(entry.help->text, kFilledWidth - kTextIndent.size() - width, kFilledWidth - continued)
                 : linesOf(entry.help->text);
+        if (lines.empty()) lines.emplace_back();
         out += kTextIndent + entry.synopsis + std::string(width - entry.synopsis.size(), ' ') + lines[0] + "\n";
         for (std::size_t k = 1; k < lines.size(); ++k) out += std::string(continued, ' ') + lines[k] + "\n";
     }
