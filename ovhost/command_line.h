@@ -1,15 +1,5 @@
-// The command line of ovhost:
-//   ovhost [--module PATH] params
-//   ovhost [--module PATH] render IN OUT [--set "NAME=VALUE"] [--pick grey|white|black=R,G,B]
-//          [--pick grey|white|black@X,Y,W,H] [--reset midtones|highlights|shadows]
-//          [--preview tonal|highlights|midtones|shadows] [--format CODE] [--histogram FILE]
-//          [--stats FILE.json] [--hash] [--quiet] [--jobs N] [--depth 8|16] [--chroma 444]
-//   ovhost [--module PATH] demo [--out DIR]
-//   ovhost [--module PATH] look [look options]
-//   ovhost [--module PATH] lut OUT.cube|OUT.clf [--size N] [look options]
-// Look options: the changes (--set, --pick, --reset, --preview, --look FILE) and
-// --save-look FILE; render takes them too.
-//   ovhost [--module PATH] guide-pictures DIR
+// The command line of ovhost: what it asks for, and the parser that reads it from the tables of
+// commands (command_table.h) and options (option_table.h).
 #pragma once
 
 #include <string>
@@ -65,7 +55,5 @@ struct Invocation {
 
 // Throws a usage error naming the offending argument.
 Invocation parseCommandLine(int argc, char** argv);
-
-const char* usageText();
 
 }  // namespace ovhost

@@ -14,6 +14,7 @@
 #include "ovhost/ovhost_error.h"
 #include "ovhost/params_command.h"
 #include "ovhost/render_command.h"
+#include "ovhost/usage_text.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+#include "ovhost/command_table.h"
+
+#include <stdexcept>
+
+#include "ovhost/ovhost_error.h"
+#include "ovhost/text_lists.h"
+
+namespace ovhost {
+
+namespace {
+
+std::vector<CommandRow> makeCommandTable() {
+    return {
+        {Invocation::Params, "params", {}, "", nullptr, {}, "",
+         "the effect's parameters: index, type, name (indented by group), default, valid range"},
+        {Invocation::Render, "render", {"IN", "OUT"}, "an input and an output",
+         [](const std::vector<std::string>& operands, Invocation& invocation) {
+             invocation.render.input = operands[0];
+             invocation.render.output = operands[1];
+         },
+         {}, "[options]",
+         "IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, 4:2:2, 4:2:0 or 4:1:1 in 8, 10, 12 or\n"
+         "16 bits, video or full range); - is standard input or output (the output then has\n"
+         "the input's container: Y4M, or a stream of PNG pictures, as has a FIFO or a device\n"
+         "not named .png or .y4m); a link is followed, a FIFO or device written as it is; a clip\n"
+         "is written in its own layout, depth and range; IN may also be a JPEG or a stream of\n"
+         "PNG pictures (ffmpeg's image2pipe); a numbered series of files by its pattern\n"
+         "(frame-%04d.png), in and out",
+         "Changes are applied in the order given; each pick's angle and magnitude are reported on\n"
+         "standard error (not with --quiet).",
+         "", true},
+        {Invocation::Demo, "demo", {}, "", nullptr, {"--out"}, "",
+         "renders the built-in test chart (default folder: " + Invocation().demoFolder + ")"},
+        {Invocation::Look, "look", {}, "", nullptr, {}, "[look options]",
+         "the look that the changes give, as a .look file, as the frei0r parameter string for\n"
+         "ffmpeg and as the property list for melt; with --ffmpeg WxH only the whole -vf chain\n"
+         "for frames of that size, with the pad and crop that ffmpeg's frei0r bridge needs"},
+        {Invocation::Lut, "lut", {"OUT.cube|OUT.clf"}, "one output",
+         [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.lutPath = operands[0]; },
+         {"--size"}, "[look options]",
+         "the look as a 3D LUT of N x N x N points (" + std::to_string(kMinLutSize) + " to " +
+             std::to_string(kMaxLutSize) + ", default " + std::to_string(kDefaultLutSize) + ") over RGB 0..1,\n"
+             "each computed by the module; .cube or Common LUT Format (.clf) by OUT's name",
+         "", "look options: --set, --pick (a colour: R,G,B), --reset, --look, --save-look, --quiet"},
+        {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
+         [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },
+         {}, "", "draws the pictures of the user's guide (docs/guide.md) into DIR"},
+    };
+}
+
+}  // namespace
+
+const std::vector<CommandRow>& commandTable() {
+    static const std::vector<CommandRow> table = makeCommandTable();
+    return table;
+}
+
+std::string commandNameList() {
+    std::vector<std::string> names;
+    for (const CommandRow& row : commandTable()) names.push_back(row.name);
+    return joined(names, ", ", " or ");
+}
+
+const CommandRow& commandNamed(const std::string& name) {
+    for (const CommandRow& row : commandTable()) {
+        if (row.name == name) return row;
+    }
+    fail(kExitUsage, "unknown command '" + name + "': expected " + commandNameList());
+}
+
+const CommandRow& commandRow(Invocation::Command command) {
+    for (const CommandRow& row : commandTable()) {
+        if (row.command == command) return row;
+    }
+    throw std::logic_error("no row for a command");
+}
+
+std::string commandSynopsis(const CommandRow& row) {
+    std::string text = "ovhost " + row.name;
+    for (const std::string& operand : row.operands) text += " " + operand;
+    return text;
+}
+
+}  // namespace ovhost

@@ -1,0 +1,243 @@
+#include "ovhost/option_table.h"
+
+#include <array>
+
+#include "looks/colour_text.h"
+#include "looks/frame.h"
+#include "looks/look_file.h"
+#include "looks/number_text.h"
+#include "looks/text_matching.h"
+#include "ovhost/engine/job_count.h"
+#include "ovhost/ovhost_error.h"
+#include "ovhost/shared_names.h"
+#include "ovhost/text_lists.h"
+#include "pixels/pixel_formats.h"
+
+namespace ovhost {
+
+namespace {
+
+const std::array<const char*, 3> kBalanceNames = {"grey", "white", "black"};
+const std::array<const char*, 3> kRangeNames = {"midtones", "highlights", "shadows"};
+const std::array<const char*, 4> kPreviewNames = {"tonal", "highlights", "midtones", "shadows"};
+const std::array<const char*, 2> kOutputDepths = {"8", "16"};
+const char kChroma444[] = "444";
+const char kColourForm[] = "=R,G,B";
+const char kAreaForm[] = "@X,Y,W,H";
+
+template <std::size_t N>
+std::string oneOf(const std::string& text, const std::array<const char*, N>& names, const std::string& option) {
+    for (const char* name : names) {
+        if (equalsIgnoringCase(text, name)) return name;
+    }
+    fail(kExitUsage, option + ": '" + text + "' is not one of " + joined(names, "|"));
+}
+
+std::string registeredFormatNames() {
+    std::vector<std::string> names;
+    for (ovfx::pixels::PixelFormat format : ovfx::pixels::kRegisteredPixelFormats) names.push_back(formatName(format));
+    return joined(names, " ");
+}
+
+void takeSet(const std::string& text, Invocation& invocation) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos) fail(kExitUsage, "--set \"" + text + "\": expected \"NAME=VALUE\"");
+    ParamAction action;
+    action.kind = ParamAction::Set;
+    action.target = trimmed(text.substr(0, equals));
+    action.value = trimmed(text.substr(equals + 1));
+    action.option = "--set \"" + text + "\"";
+    invocation.render.actions.push_back(action);
+}
+
+void takePick(const std::string& text, Invocation& invocation) {
+    const std::string option = "--pick " + text;
+    ParamAction action;
+    action.option = option;
+    const std::size_t at = text.find('@');
+    const std::size_t equals = text.find('=');
+    std::vector<long long> numbers;
+    if (at != std::string::npos && (equals == std::string::npos || at < equals)) {
+        action.kind = ParamAction::PickArea;
+        action.target = oneOf(greySpelled(trimmed(text.substr(0, at))), kBalanceNames, "--pick");
+        if (!parseIntegerList(text.substr(at + 1), 4, 0, kMaxFrameDimension, numbers) || numbers[2] == 0 ||
+            numbers[3] == 0) {
+            fail(kExitUsage, option + ": expected " + action.target + kAreaForm +
+                                 " with whole numbers, W and H at least 1");
+        }
+    } else if (equals != std::string::npos) {
+        action.kind = ParamAction::PickColour;
+        action.target = oneOf(greySpelled(trimmed(text.substr(0, equals))), kBalanceNames, "--pick");
+        std::array<int, 3> rgb{};
+        if (!parseColourText(text.substr(equals + 1), rgb)) {
+            fail(kExitUsage, option + ": expected " + action.target + "=" + kColourSpellings);
+        }
+        numbers.assign(rgb.begin(), rgb.end());
+    } else {
+        const std::string balances = joined(kBalanceNames, "|");
+        fail(kExitUsage, option + ": expected " + balances + kColourForm + " or " + balances + kAreaForm);
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) action.numbers[i] = static_cast<int>(numbers[i]);
+    invocation.render.actions.push_back(action);
+}
+
+// A change named by one of `names`: --reset's range or --preview's view.
+template <std::size_t N>
+void takeNamedChange(ParamAction::Kind kind, const char* option, const std::array<const char*, N>& names,
+                     const std::string& text, Invocation& invocation) {
+    ParamAction action;
+    action.kind = kind;
+    action.target = oneOf(text, names, option);
+    action.option = std::string(option) + " " + action.target;
+    invocation.render.actions.push_back(action);
+}
+
+void takeReset(const std::string& text, Invocation& invocation) {
+    takeNamedChange(ParamAction::Reset, "--reset", kRangeNames, text, invocation);
+}
+
+void takePreview(const std::string& text, Invocation& invocation) {
+    takeNamedChange(ParamAction::Preview, "--preview", kPreviewNames, text, invocation);
+}
+
+// The file is read here, once, so that every effect instance applies the same text.
+void takeLook(const std::string& path, Invocation& invocation) {
+    ParamAction action;
+    action.kind = ParamAction::Look;
+    action.target = path;
+    action.value = readLookFile(path);
+    action.option = "--look " + path;
+    invocation.render.actions.push_back(action);
+}
+
+void takeFormat(const std::string& code, Invocation& invocation) {
+    if (!parseFormatName(code, invocation.render.format)) {
+        fail(kExitUsage, "--format: '" + code + "' is not a registered pixel format (" + registeredFormatNames() + ")");
+    }
+    invocation.render.hasFormat = true;
+}
+
+void takeJobs(const std::string& text, Invocation& invocation) {
+    long long jobs = 0;
+    if (!parseInteger(text, 1, kMaxJobs, jobs)) {
+        fail(kExitUsage, "--jobs " + text + ": expected a whole number of threads from 1 to " + std::to_string(kMaxJobs));
+    }
+    invocation.render.jobs = static_cast<int>(jobs);
+}
+
+void takeDepth(const std::string& text, Invocation& invocation) {
+    for (const char* depth : kOutputDepths) {
+        if (text == depth) {
+            invocation.render.depth = std::stoi(depth);
+            return;
+        }
+    }
+    fail(kExitUsage, "--depth " + text + ": expected " + joined(kOutputDepths, ", ", " or ") + " (bits per sample)");
+}
+
+void takeChroma(const std::string& layout, Invocation& invocation) {
+    if (layout != kChroma444) {
+        fail(kExitUsage, "--chroma " + layout + ": expected " + kChroma444 + " (or no --chroma: the input's layout)");
+    }
+    invocation.render.chroma444 = true;
+}
+
+void takeFfmpeg(const std::string& text, Invocation& invocation) {
+    const std::size_t x = text.find('x');
+    long long width = 0;
+    long long height = 0;
+    if (x == std::string::npos || !parseInteger(text.substr(0, x), 1, kMaxFrameDimension, width) ||
+        !parseInteger(text.substr(x + 1), 1, kMaxFrameDimension, height)) {
+        fail(kExitUsage, "--ffmpeg " + text + ": expected the frame size as WIDTHxHEIGHT, each from 1 to " +
+                             std::to_string(kMaxFrameDimension));
+    }
+    invocation.render.ffmpegWidth = static_cast<int>(width);
+    invocation.render.ffmpegHeight = static_cast<int>(height);
+}
+
+void takeSize(const std::string& text, Invocation& invocation) {
+    long long size = 0;
+    if (!parseInteger(text, kMinLutSize, kMaxLutSize, size)) {
+        fail(kExitUsage, "--size " + text + ": expected a whole number of grid points from " +
+                             std::to_string(kMinLutSize) + " to " + std::to_string(kMaxLutSize));
+    }
+    invocation.lutSize = static_cast<int>(size);
+}
+
+std::vector<OptionRow> makeOptionTable() {
+    using B = HelpBlock;
+    const std::string balances = joined(kBalanceNames, "|");
+    return {
+        {"--set", "\"NAME=VALUE\"", kEveryCommand, takeSet, B::InlineChanges,
+         {{"", "a parameter by name, case-insensitive (degrees for angles,\n"
+               "45 or 45deg or 45°; percent for sliders, 150 or 150%; on/off for\n"
+               "check boxes; R,G,B, #rrggbb or #rrrrggggbbbb for colours)"}}},
+        {"--pick", balances + kColourForm, kEveryCommand, takePick, B::InlineChanges,
+         {{"", "a balance colour, turned into angle and magnitude (gray\n"
+               "is grey; #rrggbb and #rrrrggggbbbb as for --set)"},
+          {balances + kAreaForm, "the mean colour of that area of the first input frame"}}},
+        {"--reset", joined(kRangeNames, "|"), kEveryCommand, takeReset, B::InlineChanges,
+         {{"", "press a range's reset button"}}},
+        {"--preview", joined(kPreviewNames, "|"), kEveryCommand, takePreview, B::InlineChanges,
+         {{"", "switch on a preview"}}, true},
+        {"--format", "CODE", kEveryCommand, takeFormat, B::OtherOptions,
+         {{"", "render through another registered format (" + registeredFormatNames() + ")", true}}},
+        {"--histogram", "FILE", kEveryCommand,
+         [](const std::string& path, Invocation& invocation) { invocation.render.histogramPath = path; },
+         B::OtherOptions,
+         {{"", "input luma histogram: CSV, or a plot if FILE ends in .png\n"
+               "(one plot per frame, FILE-000001.png..., for a Y4M input)"}}},
+        {"--stats", "FILE.json", kEveryCommand,
+         [](const std::string& path, Invocation& invocation) { invocation.render.statsPath = path; },
+         B::OtherOptions, {{"", "per frame: histogram, tonal-range shares, clipped pixels"}}},
+        {"--hash", "", kEveryCommand, [](const std::string&, Invocation& invocation) { invocation.render.hash = true; },
+         B::OtherOptions, {{"", "print a digest of every output frame"}}},
+        {"--quiet", "", kEveryCommand, [](const std::string&, Invocation& invocation) { invocation.render.quiet = true; },
+         B::OtherOptions, {{"", "no summary line"}}},
+        {"--jobs", "N", kEveryCommand, takeJobs, B::OtherOptions,
+         {{"", "frames rendered at once, each by its own effect instance on\n"
+               "its own thread (default: the number of cores); written in order"}}},
+        {"--look", "FILE.look", kEveryCommand, takeLook, B::OtherOptions,
+         {{"", "load a look: every angle and slider it does not name returns\n"
+               "to its default, then its lines apply in their order"}}},
+        {"--save-look", "FILE.look", kEveryCommand,
+         [](const std::string& path, Invocation& invocation) { invocation.render.saveLookPath = path; },
+         B::OtherOptions,
+         {{"", "write the look in force after every change (a pick as the\n"
+               "angle and magnitude it chose)"}}},
+        {"--depth", joined(kOutputDepths, "|"), kEveryCommand, takeDepth, B::OtherOptions,
+         {{"", "bits per sample of a PNG output, rendered in that depth\n"
+               "(default: the input's)"}}},
+        {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
+         {{"", "write a Y4M clip with a chroma sample per pixel"}}},
+        // Shown in the lines of the commands that they belong to.
+        {"--module", "PATH", kEveryCommand,
+         [](const std::string& path, Invocation& invocation) { invocation.modulePath = path; }},
+        {"--out", "DIR", kEveryCommand,
+         [](const std::string& folder, Invocation& invocation) { invocation.demoFolder = folder; }},
+        {"--size", "N", kEveryCommand, takeSize},
+        {"--ffmpeg", "WxH", commandBit(Invocation::Look), takeFfmpeg},
+    };
+}
+
+}  // namespace
+
+const std::vector<OptionRow>& optionTable() {
+    static const std::vector<OptionRow> table = makeOptionTable();
+    return table;
+}
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : optionTable()) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+const OptionRow& option(const std::string& name) {
+    const OptionRow* row = findOption(name);
+    if (!row) throw std::logic_error("no option " + name + " in the table");
+    return *row;
+}
+
+}  // namespace ovhost
