@@ -12,14 +12,31 @@
 #include "ovhost/shared_names.h"
 #include "ovhost/text_lists.h"
 #include "pixels/pixel_formats.h"
+#include "protocol/tonal_ranges.h"
 
 namespace ovhost {
 
 namespace {
 
-const std::array<const char*, 3> kBalanceNames = {"grey", "white", "black"};
-const std::array<const char*, 3> kRangeNames = {"midtones", "highlights", "shadows"};
-const std::array<const char*, 4> kPreviewNames = {"tonal", "highlights", "midtones", "shadows"};
+using RangeWords = std::array<const char*, ovfx::kTonalRangeCount>;
+
+// The ranges' pick and command-line words, in the table's order.
+const RangeWords kBalanceNames = [] {
+    RangeWords words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = ovfx::kTonalRanges[i].pick;
+    return words;
+}();
+const RangeWords kRangeNames = [] {
+    RangeWords words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = ovfx::kTonalRanges[i].word;
+    return words;
+}();
+// The tonal-range preview, then the impact-area previews in the renderer's order of areas.
+const std::array<const char*, ovfx::kTonalRangeCount + 1> kPreviewNames = [] {
+    std::array<const char*, ovfx::kTonalRangeCount + 1> words{"tonal"};
+    for (const ovfx::TonalRangeRow& row : ovfx::kTonalRanges) words[static_cast<std::size_t>(row.impactArea)] = row.word;
+    return words;
+}();
 const std::array<const char*, 2> kOutputDepths = {"8", "16"};
 const char kChroma444[] = "444";
 const char kColourForm[] = "=R,G,B";
