@@ -60,7 +60,7 @@ PICK_TINTED_CASES = [
 @pytest.mark.parametrize("which, colour", PICK_NEUTRAL_CASES,
                          ids=["pick: a picked neutral %s (%s) leaves every grey as it was" % (which, colour)
                               for which, colour in PICK_NEUTRAL_CASES])
-def test_pick_a_picked_neutral_leaves_every_grey_as_it_was(which, colour):
+def test_picked_neutral_leaves_every_grey(which, colour):
     ramp = grey_ramp_png("ramp.png")
     ovhost_ok("render", ramp, path("ramp-out.png"), "--pick", "%s=%s" % (which, colour),
               "--set", "Midtones Balance Gain=100", "--set", "Highlights Balance Gain=100",
@@ -74,7 +74,7 @@ def test_pick_a_picked_neutral_leaves_every_grey_as_it_was(which, colour):
 @pytest.mark.parametrize("which, patch, gain", PICK_TINTED_CASES,
                          ids=["pick: %s picked on a %r patch brings it closer to neutral" % (which, patch)
                               for which, patch, gain in PICK_TINTED_CASES])
-def test_pick_picked_on_a_patch_brings_it_closer_to_neutral(which, patch, gain):
+def test_pick_on_a_patch_brings_it_closer_to_neutral(which, patch, gain):
     source = patch_picture("patch.png", patch)
     box = (10, 10, 10, 10)
     ovhost_ok("render", source, path("picked.png"), "--pick", "%s@10,10,10,10" % which,
@@ -154,7 +154,7 @@ def test_tonal():
 @pytest.mark.parametrize("name, inside", PREVIEWS_IMPACT_CASES,
                          ids=["previews: impact area %s shows only white inside it and black outside" % name
                               for name, inside in PREVIEWS_IMPACT_CASES])
-def test_previews_impact_area_shows_only_white_inside_it_and_black_outside(name, inside):
+def test_impact_area_shows_white_inside_black_outside(name, inside):
     ramp = grey_ramp_png("ramp-a.png", alpha=True)
     ovhost_ok("render", ramp, path("impact.png"), "--preview", name)
     out = media.read_png(path("impact.png"))[4]
@@ -320,7 +320,7 @@ def spelling_source(work):
 @pytest.mark.parametrize("name, spelled, plain", SPELLINGS_ACCEPTED,
                          ids=["spellings: %s is taken as %s" % (name, " ".join(plain))
                               for name, spelled, plain in SPELLINGS_ACCEPTED])
-def test_spellings_is_taken_as(spelling_source, name, spelled, plain):
+def test_spelling_is_taken_as_the_plain_one(spelling_source, name, spelled, plain):
     source, neutral = spelling_source
     ovhost_ok("render", source, path("spell-plain.png"), *plain)
     ovhost_ok("render", source, path("spell-spelled.png"), *spelled)

@@ -67,9 +67,10 @@ JOBS_FAILURE_CASES = [
 
 @group("jobs")
 @pytest.mark.parametrize("name, depth, actions, form", JOBS_CASES,
-                         ids=["jobs: %s gives the same video and reports with --jobs %s" % (name, ", ".join(str(j) for j in JOB_COUNTS))
+                         ids=["jobs: %s gives the same video and reports with --jobs %s"
+                              % (name, ", ".join(str(j) for j in JOB_COUNTS))
                               for name, depth, actions, form in JOBS_CASES])
-def test_jobs_gives_the_same_video_and_reports_with_jobs(name, depth, actions, form):
+def test_same_video_and_reports_with_every_job_count(name, depth, actions, form):
     clip = video_range_y4m("jobs.y4m", 24, 16, depth, CLIP_FRAMES)
     if form == "tagged":
         data = open(clip, "rb").read()
@@ -92,9 +93,10 @@ def test_jobs_gives_the_same_video_and_reports_with_jobs(name, depth, actions, f
 
 @group("jobs")
 @pytest.mark.parametrize("name, damage, code, message, frames_kept", JOBS_FAILURE_CASES,
-                         ids=["jobs: %s fails alike with --jobs %s, keeping the %d frames before it" % (name, ", ".join(str(j) for j in JOB_COUNTS), frames_kept)
+                         ids=["jobs: %s fails alike with --jobs %s, keeping the %d frames before it"
+                              % (name, ", ".join(str(j) for j in JOB_COUNTS), frames_kept)
                               for name, damage, code, message, frames_kept in JOBS_FAILURE_CASES])
-def test_jobs_fails_alike_with_jobs_keeping_the_frames_before_it(name, damage, code, message, frames_kept):
+def test_failure_alike_with_every_job_count(name, damage, code, message, frames_kept):
     clip = video_range_y4m("whole.y4m", 24, 16, 8, CLIP_FRAMES)
     data = open(clip, "rb").read()
     starts, at = [], data.index(b"FRAME")

@@ -199,7 +199,7 @@ FREI0R_LOOKS = [
 ]
 
 
-FREI0R_FORM_PLUGIN = os.path.join(os.environ.get("FREI0R_PATH", ""), "ovfx_three_way.so")
+FREI0R_PLUGIN = os.path.join(os.environ.get("FREI0R_PATH", ""), "ovfx_three_way.so")
 
 # ffmpeg's frei0r bridge (5.1) pads rows to 64 bytes; the chain that `look --ffmpeg` prints
 # pads the frame to a multiple of 16 pixels around the filter. Without it the bottom rows
@@ -208,7 +208,7 @@ CHAIN_CASES = [(854, True), (1080, True), (1920, False)]
 
 
 def compare(options, saved=None):
-    check(os.path.exists(FREI0R_FORM_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_FORM_PLUGIN)
+    check(os.path.exists(FREI0R_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_PLUGIN)
     source = picture()
     ovhost_ok("render", source, path("ovhost.png"), "--quiet", *options)
     if saved:
@@ -238,7 +238,7 @@ def test_frei0r_gives_ovhosts_bytes(name, options, saved):
 
 
 def ffmpeg_chain(width, padded):
-    check(os.path.exists(FREI0R_FORM_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_FORM_PLUGIN)
+    check(os.path.exists(FREI0R_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_PLUGIN)
     height = 12
     source = path("chain-%d.png" % width)
     media.write_png(source, width, height, 3, 8, varied_rgb(width, height, 3, 8))

@@ -57,7 +57,7 @@ IDENTITY_FORMAT_CASES = [
 @pytest.mark.parametrize("name, channels, depth", IDENTITY_PNG_CASES,
                          ids=["identity: " + name
                               for name, channels, depth in IDENTITY_PNG_CASES])
-def test_identity_(name, channels, depth):
+def test_png_comes_back_sample_for_sample(name, channels, depth):
     pixels = varied_rgb(23, 17, channels, depth)
     media.write_png(path("in.png"), 23, 17, channels, depth, pixels)
     ovhost_ok("render", path("in.png"), path("out.png"))
@@ -84,7 +84,7 @@ def test_grey_png():
 @pytest.mark.parametrize("name, depth, width, height, frames, piped", IDENTITY_Y4M_CASES,
                          ids=["identity: " + name + " is byte for byte the same file"
                               for name, depth, width, height, frames, piped in IDENTITY_Y4M_CASES])
-def test_identity__(name, depth, width, height, frames, piped):
+def test_y4m_is_byte_for_byte_the_same_file(name, depth, width, height, frames, piped):
     source = video_range_y4m("in.y4m", width, height, depth, frames)
     data = open(source, "rb").read()
     if piped:
@@ -113,7 +113,7 @@ def test_y4m_below_black():
 @pytest.mark.parametrize("name, kind, code", IDENTITY_FORMAT_CASES,
                          ids=["identity: " + name
                               for name, kind, code in IDENTITY_FORMAT_CASES])
-def test_identity___(name, kind, code):
+def test_through_another_format(name, kind, code):
     if kind == "png":
         media.write_png(path("f.png"), 23, 17, 4, 8, varied_rgb(23, 17, 4, 8))
     else:
@@ -234,7 +234,7 @@ PNG_STREAMS_DEPTH_CASES = [
 @pytest.mark.parametrize("name, pix_fmt, source_kind, target_kind, first", PNG_STREAMS_CASES,
                          ids=["png streams: %s gives back every picture" % name
                               for name, pix_fmt, source_kind, target_kind, first in PNG_STREAMS_CASES])
-def test_png_streams_gives_back_every_picture(name, pix_fmt, source_kind, target_kind, first):
+def test_png_stream_gives_back_every_picture(name, pix_fmt, source_kind, target_kind, first):
     frames = 5
     source_folder, target_folder = fresh_folder("in"), fresh_folder("out")
     if source_kind == "series":
@@ -276,7 +276,7 @@ def test_png_streams_gives_back_every_picture(name, pix_fmt, source_kind, target
 @pytest.mark.parametrize("name, pix_fmt, depth, depth_out, expected", PNG_STREAMS_DEPTH_CASES,
                          ids=["png streams: " + name
                               for name, pix_fmt, depth, depth_out, expected in PNG_STREAMS_DEPTH_CASES])
-def test_png_streams_(name, pix_fmt, depth, depth_out, expected):
+def test_png_stream_depth(name, pix_fmt, depth, depth_out, expected):
     ffmpeg_pictures(pix_fmt, 2, path("d.pngs"))
     result = ovhost("render", "-", "-", "--depth", depth, stdin=open(path("d.pngs"), "rb").read())
     check(result.returncode == 0, "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
@@ -326,14 +326,12 @@ JPEG_CASES = [
     ("4:2:2 JPEG", "yuvj422p", 3.0, 24),
     ("4:2:0 JPEG", "yuvj420p", 3.0, 24),
 ]
-# Made here, since ffmpeg writes no greyscale JPEG: flat mid-grey blocks, 128 in every sample.
-
 
 @group("jpeg")
 @pytest.mark.parametrize("name, pix_fmt, mean_allowed, largest", JPEG_CASES,
                          ids=["jpeg: %s from ffmpeg is read as ffmpeg reads it, and written as PNG" % name
                               for name, pix_fmt, mean_allowed, largest in JPEG_CASES])
-def test_jpeg_from_ffmpeg_is_read_as_ffmpeg_reads_it_and_written_as_png(name, pix_fmt, mean_allowed, largest):
+def test_jpeg_read_as_ffmpeg_reads_it(name, pix_fmt, mean_allowed, largest):
     made = shell("ffmpeg -v error -y -f lavfi -i testsrc2=size=48x32 -frames:v 1 -vf gblur=sigma=3 "
                  "-pix_fmt %s -q:v 2 '%s'" % (pix_fmt, path("still.jpg")))
     check(made.returncode == 0, made.stderr.decode())
@@ -347,11 +345,12 @@ def test_jpeg_from_ffmpeg_is_read_as_ffmpeg_reads_it_and_written_as_png(name, pi
     check(probe(path("still.png")) == "48,32,rgb24,1", "ffprobe reads %r" % probe(path("still.png")))
 
 
+# Made here, since ffmpeg writes no greyscale JPEG: flat mid-grey blocks, 128 in every sample.
 @group("jpeg")
 @pytest.mark.parametrize("name, components", [("greyscale", 1), ("YCbCr", 3)],
                          ids=["jpeg: a %s JPEG gives its grey in RGB" % name
                               for name, components in [("greyscale", 1), ("YCbCr", 3)]])
-def test_jpeg_a_jpeg_gives_its_grey_in_rgb(name, components):
+def test_flat_jpeg_gives_its_grey_in_rgb(name, components):
     open(path("flat.jpg"), "wb").write(media.jpeg_bytes(24, 16, components))
     ovhost_ok("render", path("flat.jpg"), path("flat.png"))
     w, h, channels, _, samples = media.read_png(path("flat.png"))
@@ -444,8 +443,9 @@ METADATA_TOGETHER = [
 @pytest.mark.parametrize("name, chunk, after", METADATA_KEPT,
                          ids=["metadata: %s is kept as it was" % name
                               for name, chunk, after in METADATA_KEPT])
-def test_metadata_is_kept_as_it_was(name, chunk, after):
-    source = media.png_with_chunks(METADATA_BASE, after_idat=chunk) if after else media.png_with_chunks(METADATA_BASE, chunk)
+def test_chunk_is_kept_as_it_was(name, chunk, after):
+    source = (media.png_with_chunks(METADATA_BASE, after_idat=chunk) if after
+              else media.png_with_chunks(METADATA_BASE, chunk))
     open(path("meta.png"), "wb").write(source)
     ovhost_ok("render", path("meta.png"), path("meta-out.png"), "--set", "Midtones Saturation=150")
     got = open(path("meta-out.png"), "rb").read()
@@ -466,8 +466,9 @@ def test_as_many_as_allowed():
 @pytest.mark.parametrize("name, args, kind", METADATA_TOGETHER,
                          ids=["metadata: every kept chunk, in its order, and no encoding chunk, in " + name
                               for name, args, kind in METADATA_TOGETHER])
-def test_metadata_every_kept_chunk_in_its_order_and_no_encoding_chunk_in(name, args, kind):
-    pictures = [media.png_with_chunks(METADATA_BASE, METADATA_EVERY + METADATA_ENCODING + media.png_chunk(b"tEXt", b"Frame\x00%d" % n),
+def test_every_kept_chunk_in_its_order_and_no_encoding_chunk(name, args, kind):
+    pictures = [media.png_with_chunks(METADATA_BASE,
+                                      METADATA_EVERY + METADATA_ENCODING + media.png_chunk(b"tEXt", b"Frame\x00%d" % n),
                                       METADATA_LATE) for n in range(1, 4 if kind != "file" else 2)]
     folder = fresh_folder("meta-out")
     if kind == "series":
@@ -570,35 +571,24 @@ LOOK = ["--set", "Midtones Saturation=150", "--set", "Shadows Hue Angle=-20",
 # rows make several bands of a frame, the last one short and, at 69 rows, ending in half a
 # block.
 LAYOUTS_ROUND_TRIPS = [(layout, depth, full, 35 if depth == 8 else 34, 19) for layout in ("444", "422", "420")
-               for depth in (8, 10, 12, 16) for full in (False, True)]
-# Every code of every depth in both ranges comes back: luma, U and V each run through all
-# codes (in video range luma from video black up, since the effect raises luma below black
-# to black by design).
+                       for depth in (8, 10, 12, 16) for full in (False, True)]
+LAYOUTS_ROUND_TRIPS += [("411", 8, False, 35, 19), ("411", 8, True, 35, 19), ("420", 10, False, 2048, 69),
+                        ("422", 8, True, 2048, 69), ("411", 8, False, 2048, 69), ("444", 12, False, 2048, 69)]
 # The 4:2:0 sitings that ffmpeg names, and the bare C420 and a header without C (4:2:0):
 # the resampling ignores the siting, the output keeps the tag.
-LAYOUTS_ROUND_TRIPS += [("411", 8, False, 35, 19), ("411", 8, True, 35, 19), ("420", 10, False, 2048, 69),
-                ("422", 8, True, 2048, 69), ("411", 8, False, 2048, 69), ("444", 12, False, 2048, 69)]
-LAYOUTS_SITINGS = [("C420mpeg2", "-chroma_sample_location left", None), ("C420paldv", "-chroma_sample_location topleft", None),
-           ("C420", "", b"C420"), ("no C field", "", b"")]
-# --chroma 444: the same luma, each chroma sample over its block, ffprobe reads 4:4:4 of the
-# input's depth and range.
+LAYOUTS_SITINGS = [("C420mpeg2", "-chroma_sample_location left", None),
+                   ("C420paldv", "-chroma_sample_location topleft", None),
+                   ("C420", "", b"C420"), ("no C field", "", b"")]
+# The subsampled layouts, depths and ranges of the --chroma 444 and look cases.
 LAYOUTS_TO_444 = [("420", 8, False), ("422", 10, False), ("411", 8, True), ("420", 16, True)]
-# Under a look, each chroma sample written is the mean of its block, rounded to nearest
-# with ties upward, of the chroma that the same look gives at full resolution; luma is the
-# same either way.
-# A full-range clip and the video-range clip of the same picture give the same picture
-# under the same look. The two are made here from one float RGB picture; at 10 bits and
-# more their codes hold it to well within a code of 8-bit RGB, so the rendered pair,
-# converted to RGB, must agree within one 8-bit code.
-# Footage-like: a warm grey with grain in 4:2:0, the grey picked from the first frame and
-# the balance at full gain: every frame's grey comes out near neutral, in both ranges.
 
 
 @group("layouts")
 @pytest.mark.parametrize("layout, depth, full, width, height", LAYOUTS_ROUND_TRIPS,
-                         ids=["layouts: %s %d-bit %s range %dx%d comes back byte for byte" % (layout, depth, "full" if full else "video", width, height)
+                         ids=["layouts: %s %d-bit %s range %dx%d comes back byte for byte"
+                              % (layout, depth, "full" if full else "video", width, height)
                               for layout, depth, full, width, height in LAYOUTS_ROUND_TRIPS])
-def test_layouts_bit_range_x_comes_back_byte_for_byte(layout, depth, full, width, height):
+def test_layout_comes_back_byte_for_byte(layout, depth, full, width, height):
     clip = ffmpeg_clip("in.y4m", width, height, 3, layout, depth, full)
     data = open(clip, "rb").read()
     ovhost_ok("render", clip, path("out.y4m"), "--jobs", "2")
@@ -615,7 +605,7 @@ def test_layouts_bit_range_x_comes_back_byte_for_byte(layout, depth, full, width
 @pytest.mark.parametrize("name, option, replacement", LAYOUTS_SITINGS,
                          ids=["layouts: 4:2:0 %s comes back byte for byte" % name
                               for name, option, replacement in LAYOUTS_SITINGS])
-def test_layouts_4_2_0_comes_back_byte_for_byte(name, option, replacement):
+def test_420_siting_comes_back_byte_for_byte(name, option, replacement):
     clip = ffmpeg_clip("sited.y4m", 35, 19, 2, "420", 8, False, extra=option)
     data = open(clip, "rb").read()
     if replacement is not None:
@@ -625,11 +615,14 @@ def test_layouts_4_2_0_comes_back_byte_for_byte(name, option, replacement):
     check(open(path("sited-out.y4m"), "rb").read() == data, "the file differs")
 
 
+# --chroma 444: the same luma, each chroma sample over its block, ffprobe reads 4:4:4 of the
+# input's depth and range.
 @group("layouts")
 @pytest.mark.parametrize("layout, depth, full", LAYOUTS_TO_444,
-                         ids=["layouts: %s %d-bit %s range with --chroma 444 is that picture in 4:4:4" % (layout, depth, "full" if full else "video")
+                         ids=["layouts: %s %d-bit %s range with --chroma 444 is that picture in 4:4:4"
+                              % (layout, depth, "full" if full else "video")
                               for layout, depth, full in LAYOUTS_TO_444])
-def test_layouts_bit_range_with_chroma_444_is_that_picture_in_4_4_4(layout, depth, full):
+def test_chroma_444_is_that_picture_in_444(layout, depth, full):
     width, height = 35 if depth == 8 else 34, 19
     clip = ffmpeg_clip("sub.y4m", width, height, 2, layout, depth, full)
     ovhost_ok("render", clip, path("full.y4m"), "--chroma", "444")
@@ -648,11 +641,15 @@ def test_layouts_bit_range_with_chroma_444_is_that_picture_in_4_4_4(layout, dept
     check(len(frames_out) == 2 and media.y4m_layout(fields_out)[3:] == (0, 0, full), "header %r" % fields_out)
 
 
+# Under a look, each chroma sample written is the mean of its block, rounded to nearest
+# with ties upward, of the chroma that the same look gives at full resolution; luma is the
+# same either way.
 @group("layouts")
 @pytest.mark.parametrize("layout, depth, full", LAYOUTS_TO_444,
-                         ids=["layouts: %s %d-bit %s range under a look: chroma is the mean of each block of the 4:4:4 render" % (layout, depth, "full" if full else "video")
+                         ids=["layouts: %s %d-bit %s range under a look: chroma is the mean of each block of the 4:4:4 render"
+                              % (layout, depth, "full" if full else "video")
                               for layout, depth, full in LAYOUTS_TO_444])
-def test_layouts_bit_range_under_a_look_chroma_is_the_mean_of_each_block_of_the_4_4_4_r(layout, depth, full):
+def test_chroma_under_a_look_is_the_mean_of_each_block(layout, depth, full):
     width, height = 35 if depth == 8 else 34, 19
     clip = ffmpeg_clip("look.y4m", width, height, 2, layout, depth, full)
     ovhost_ok("render", clip, path("look-444.y4m"), "--chroma", "444", *LOOK)
@@ -676,11 +673,15 @@ def test_layouts_bit_range_under_a_look_chroma_is_the_mean_of_each_block_of_the_
                   % (plane, len(wrong), wrong[0], sub[plane][wrong[0]], means[wrong[0]]) if wrong else "")
 
 
+# A full-range clip and the video-range clip of the same picture give the same picture
+# under the same look. The two are made here from one float RGB picture; at 10 bits and
+# more their codes hold it to well within a code of 8-bit RGB, so the rendered pair,
+# converted to RGB, must agree within one 8-bit code.
 @group("layouts")
 @pytest.mark.parametrize("depth", (10, 12, 16),
                          ids=["layouts: %d-bit full and video range of one picture look the same under a look" % depth
                               for depth in (10, 12, 16)])
-def test_layouts_bit_full_and_video_range_of_one_picture_look_the_same_under_a_look(depth):
+def test_full_and_video_range_look_the_same_under_a_look(depth):
     width, height = 48, 32
     rgb = [(0.04 + 0.9 * x / (width - 1), 0.06 + 0.88 * y / (height - 1), 0.5 + 0.42 * math.sin(x * 0.3 + y * 0.2))
            for y in range(height) for x in range(width)]
@@ -698,11 +699,14 @@ def test_layouts_bit_full_and_video_range_of_one_picture_look_the_same_under_a_l
     check(worst <= 1, "8-bit RGB of the two renders differs by up to %d" % worst)
 
 
+# Footage-like: a warm grey with grain in 4:2:0, the grey picked from the first frame and
+# the balance at full gain: every frame's grey comes out near neutral, in both ranges.
 @group("layouts")
 @pytest.mark.parametrize("depth, full", ((10, False), (8, True)),
-                         ids=["layouts: grey picked on a warm 4:2:0 %d-bit %s-range clip comes out near neutral" % (depth, "full" if full else "video")
+                         ids=["layouts: grey picked on a warm 4:2:0 %d-bit %s-range clip comes out near neutral"
+                              % (depth, "full" if full else "video")
                               for depth, full in ((10, False), (8, True))])
-def test_layouts_grey_picked_on_a_warm_4_2_0_bit_range_clip_comes_out_near_neutral(depth, full):
+def test_grey_picked_on_a_warm_clip_comes_out_near_neutral(depth, full):
     clip = ffmpeg_clip("warm.y4m", 64, 48, 3, "420", depth, full, source="color=c=0x9a8470",
                        filters="noise=alls=14:allf=t")
     ovhost_ok("render", clip, path("warm-out.y4m"), "--pick", "grey@8,8,48,32",
@@ -765,9 +769,9 @@ BAD_INPUT_REFUSALS = [
     ("JPEG without a picture", ["render", "WORK/noimage.jpg", "OUT.png"], 3, "damaged JPEG file"),
     ("two JPEG pictures in one file", ["render", "WORK/two.jpg", "OUT.png"], 3, "more than one JPEG picture"),
     ("series that matches no file", ["render", "WORK/series/none-%04d.png", "OUT.png"], 3,
-     "no file matches '%s'" % "WORK/series/none-%04d.png"),
+     "no file matches 'WORK/series/none-%04d.png'"),
     ("series with a missing number", ["render", "WORK/series/gap-%02d.png", "OUT.y4m"], 3,
-     "'%s' is missing from the series" % "WORK/series/gap-03.png"),
+     "'WORK/series/gap-03.png' is missing from the series"),
     ("series of a Y4M clip", ["render", "WORK/series/clip-%d.png", "OUT.y4m"], 3,
      "a series holds PNG or JPEG files"),
     ("series pattern with %s", ["render", "WORK/series/%s-%04d.png", "OUT.png"], 2,
@@ -785,7 +789,7 @@ BAD_INPUT_REFUSALS = [
 
     # name, arguments (OUT is the output path), exit code, message part
     ("missing input file", ["render", "WORK/missing.png", "OUT.png"], 3,
-     "cannot open '%s': No such file or directory" % "WORK/missing.png"),
+     "cannot open 'WORK/missing.png': No such file or directory"),
     ("input is a folder", ["render", "WORK/folder.png", "OUT.png"], 3, "it is a folder"),
     ("empty file", ["render", "WORK/empty.png", "OUT.png"], 3, "empty file, not a PNG, JPEG or Y4M file"),
     ("not a PNG, JPEG or Y4M", ["render", "WORK/text.png", "OUT.png"], 3, "not a PNG, JPEG or Y4M file"),
@@ -832,7 +836,7 @@ BAD_INPUT_REFUSALS = [
 BAD_INPUT_AFTER_FIRST = [
     # name, input, message part
     ("PNG stream cut inside its second picture", "WORK/cut.pngs",
-     "'%s', picture 2: damaged PNG file" % "WORK/cut.pngs"),
+     "'WORK/cut.pngs', picture 2: damaged PNG file"),
     ("PNG stream with bytes after a picture", "WORK/garbage.pngs",
      "after picture 1, bytes that do not begin a PNG picture"),
     ("PNG stream whose pictures differ in size", "WORK/sizes.pngs",
@@ -841,9 +845,10 @@ BAD_INPUT_AFTER_FIRST = [
      "picture 2: 8193x4 is larger than the limit of 8192x8192 pixels"),
     ("PNG stream with a header that lies about the size", "WORK/lying.pngs", "picture 2: damaged PNG file"),
     ("series whose pictures differ in size", "WORK/series/mixed-%d.png",
-     "'%s': 6x8 8-bit, but the first picture is 8x6 8-bit" % "WORK/series/mixed-2.png"),
+     "'WORK/series/mixed-2.png': 6x8 8-bit, but the first picture is 8x6 8-bit"),
 ]
-# A clip that breaks off keeps the frames before the fault, from a file as from a pipe.
+
+
 @pytest.fixture(scope="module")
 def bad_inputs(good_inputs):
     """The damaged and unreadable inputs of the refusals, in the work folder; returns the
