@@ -38,6 +38,25 @@ def check(condition, message):
         raise AssertionError(message)
 
 
+# The runner of the designer's page tests (tests/designer/designer_test.py), which count
+# their cases here; ovhost's groups run under pytest.
+RESULTS = {"passed": 0, "failed": 0}
+
+
+def run_case(name, body):
+    try:
+        body()
+    except AssertionError as failure:
+        RESULTS["failed"] += 1
+        print("FAIL %s: %s" % (name, failure))
+    except Exception as error:  # a broken case is a failed case, named like the others
+        RESULTS["failed"] += 1
+        print("FAIL %s: %s: %s" % (name, type(error).__name__, error))
+    else:
+        RESULTS["passed"] += 1
+        print("ok   %s" % name)
+
+
 def path(name):
     return os.path.join(WORK, name)
 
