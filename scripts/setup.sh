@@ -9,7 +9,7 @@ packages=(
   wine wine32
   googletest libbenchmark-dev
   libpng-dev:i386 libjpeg62-turbo-dev:i386
-  python3 python3-pefile
+  python3 python3-pefile python3-pytest
   ffmpeg bc time
   frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
   opencolorio-tools

@@ -1,105 +1,102 @@
-#!/usr/bin/python3
 """End-to-end tests of ovhost's commands: the params listing, the demo, and the command lines
 that are refused.
 
-usage: commands_test.py GROUP --ovhost PATH --work DIR
-Groups: commands, bad_command_line.
-Each case that fails is named in the output; the last line reads "N passed, M failed".
+Groups (conftest.py runs one): commands, bad_command_line.
 """
 
 import os
 import shutil
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import end_to_end as e2e  # noqa: E402
-import media  # noqa: E402
-from end_to_end import check, ovhost, ovhost_ok, path, run_case  # noqa: E402
+import pytest
+
+import end_to_end as e2e
+import media
+from end_to_end import check, ovhost, ovhost_ok, path, cases, group
 
 
 # ---------------------------------------------------------------- commands
 
-def group_commands():
-    def params_listing():
-        result = ovhost_ok("params")
-        lines = result.stdout.decode().splitlines()
-        rows = [line for line in lines if line[:5].strip().isdigit()]
-        check([int(r[:5]) for r in rows] == list(range(1, 44)), "indices %r" % [r[:5] for r in rows])
-        expected = [
-            (1, "check box", "Preview Tonal Ranges", "off"),
-            (4, "colour", "Set Grey Balance", "128,128,128"),
-            (9, "slider", "Midtones Balance Gain", "20.00"),
-            (13, "slider", "Midtones Saturation", "100.00"),
-            (14, "button", "[Reset Midtones]", ""),
-            (35, "angle", "Shadows Hue Angle", "0.00 deg"),
-        ]
-        for index, kind, name, default in expected:
-            row = rows[index - 1]
-            check(kind in row and name in row and default in row, "row %d: %r" % (index, row))
-        check("0.00 to 200.00" in rows[12] and "1.00 to 100.00" in rows[8], "ranges missing")
-        # Nesting: the wheel controls lie three groups deep, the saturation one.
-        check(rows[6].index("Midtones Hue Angle") - rows[12].index("Midtones Saturation") == 4, "nesting")
-    run_case("reports: params lists the 43 parameters with types, defaults, ranges and nesting", params_listing)
 
-    def demo():
-        folder = path("demo")
-        shutil.rmtree(folder, ignore_errors=True)
-        result = ovhost_ok("demo", "--out", folder)
-        names = ["chart.png", "corrected.png", "preview-tonal-ranges.png", "preview-impact-highlights.png",
-                 "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "scene.png",
-                 "scene-corrected.png", "contact-sheet.png",
-                 "demo.look", "demo.cube"]
-        check(sorted(os.listdir(folder)) == sorted(names), "files %r" % os.listdir(folder))
-        check(("contact sheet: %s/contact-sheet.png" % folder) in result.stdout.decode(), "path not printed")
-        chart, corrected = media.read_png(os.path.join(folder, "chart.png")), \
-            media.read_png(os.path.join(folder, "corrected.png"))
-        check(chart[4] != corrected[4], "the look changed nothing")
-        scene, scene_corrected = media.read_png(os.path.join(folder, "scene.png")), \
-            media.read_png(os.path.join(folder, "scene-corrected.png"))
-        check(scene[4] != scene_corrected[4], "the look changed nothing in the scene")
-        impact = set(media.read_png(os.path.join(folder, "preview-impact-shadows.png"))[4])
-        check(impact == {0, 255}, "impact preview values %r" % sorted(impact)[:8])
-    run_case("reports: demo writes every picture and the contact sheet and prints where", demo)
+@group("commands")
+def test_params_listing():
+    """reports: params lists the 43 parameters with types, defaults, ranges and nesting"""
+    result = ovhost_ok("params")
+    lines = result.stdout.decode().splitlines()
+    rows = [line for line in lines if line[:5].strip().isdigit()]
+    check([int(r[:5]) for r in rows] == list(range(1, 44)), "indices %r" % [r[:5] for r in rows])
+    expected = [
+        (1, "check box", "Preview Tonal Ranges", "off"),
+        (4, "colour", "Set Grey Balance", "128,128,128"),
+        (9, "slider", "Midtones Balance Gain", "20.00"),
+        (13, "slider", "Midtones Saturation", "100.00"),
+        (14, "button", "[Reset Midtones]", ""),
+        (35, "angle", "Shadows Hue Angle", "0.00 deg"),
+    ]
+    for index, kind, name, default in expected:
+        row = rows[index - 1]
+        check(kind in row and name in row and default in row, "row %d: %r" % (index, row))
+    check("0.00 to 200.00" in rows[12] and "1.00 to 100.00" in rows[8], "ranges missing")
+    # Nesting: the wheel controls lie three groups deep, the saturation one.
+    check(rows[6].index("Midtones Hue Angle") - rows[12].index("Midtones Saturation") == 4, "nesting")
+
+
+@group("commands")
+def test_demo():
+    """reports: demo writes every picture and the contact sheet and prints where"""
+    folder = path("demo")
+    shutil.rmtree(folder, ignore_errors=True)
+    result = ovhost_ok("demo", "--out", folder)
+    names = ["chart.png", "corrected.png", "preview-tonal-ranges.png", "preview-impact-highlights.png",
+             "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "scene.png",
+             "scene-corrected.png", "contact-sheet.png",
+             "demo.look", "demo.cube"]
+    check(sorted(os.listdir(folder)) == sorted(names), "files %r" % os.listdir(folder))
+    check(("contact sheet: %s/contact-sheet.png" % folder) in result.stdout.decode(), "path not printed")
+    chart, corrected = media.read_png(os.path.join(folder, "chart.png")), \
+        media.read_png(os.path.join(folder, "corrected.png"))
+    check(chart[4] != corrected[4], "the look changed nothing")
+    scene, scene_corrected = media.read_png(os.path.join(folder, "scene.png")), \
+        media.read_png(os.path.join(folder, "scene-corrected.png"))
+    check(scene[4] != scene_corrected[4], "the look changed nothing in the scene")
+    impact = set(media.read_png(os.path.join(folder, "preview-impact-shadows.png"))[4])
+    check(impact == {0, 255}, "impact preview values %r" % sorted(impact)[:8])
 
 
 # ---------------------------------------------------------------- bad command line
 
-def group_bad_command_line():
-    good_png, good_y4m = e2e.good_inputs()
-    e2e.run_refusals([
-        # name, arguments (OUT is the output path), exit code, message part
-        ("unknown output kind", ["render", good_png, "OUT.jpg"], 2, "name it .png or .y4m"),
-        ("clip into one PNG", ["render", good_y4m, "OUT.png"], 2, "the input has more than one frame"),
-        ("unknown format", ["render", good_png, "OUT.png", "--format", "rgba"], 2,
-         "'rgba' is not a registered pixel format"),
-        ("unknown option", ["render", good_png, "OUT.png", "--sett", "x=1"], 2, "unknown option '--sett'"),
-        ("no jobs", ["render", good_y4m, "OUT.y4m", "--jobs", "0"], 2,
-         "--jobs 0: expected a whole number of threads from 1 to 64"),
-        ("jobs not a number", ["render", good_y4m, "OUT.y4m", "--jobs", "four"], 2,
-         "--jobs four: expected a whole number of threads from 1 to 64"),
-        ("jobs negative", ["render", good_y4m, "OUT.y4m", "--jobs", "-3"], 2, "--jobs -3: expected a whole number"),
-        ("jobs a fraction", ["render", good_y4m, "OUT.y4m", "--jobs", "2.5"], 2, "--jobs 2.5: expected a whole number"),
-        ("jobs above the limit", ["render", good_y4m, "OUT.y4m", "--jobs", "65"], 2, "from 1 to 64"),
-        ("jobs without a value", ["render", good_y4m, "OUT.y4m", "--jobs"], 2, "--jobs needs a value"),
-        ("chroma other than 444", ["render", good_y4m, "OUT.y4m", "--chroma", "420"], 2,
-         "--chroma 420: expected 444"),
-        ("chroma without a value", ["render", good_y4m, "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
-    ])
-
-    def input_never_overwritten():
-        before = open(good_png, "rb").read()
-        result = ovhost("render", good_png, good_png, "--set", "Midtones Saturation=150")
-        check(result.returncode == 2 and b"never overwrites its input" in result.stderr,
-              "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
-        check(open(good_png, "rb").read() == before, "the input changed")
-    run_case("bad input: the output is the input: refused, the input kept", input_never_overwritten)
+BAD_COMMAND_LINE_REFUSALS = [
+    # name, arguments (OUT is the output path), exit code, message part
+    ("unknown output kind", ["render", "WORK/good.png", "OUT.jpg"], 2, "name it .png or .y4m"),
+    ("clip into one PNG", ["render", "WORK/good.y4m", "OUT.png"], 2, "the input has more than one frame"),
+    ("unknown format", ["render", "WORK/good.png", "OUT.png", "--format", "rgba"], 2,
+     "'rgba' is not a registered pixel format"),
+    ("unknown option", ["render", "WORK/good.png", "OUT.png", "--sett", "x=1"], 2, "unknown option '--sett'"),
+    ("no jobs", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "0"], 2,
+     "--jobs 0: expected a whole number of threads from 1 to 64"),
+    ("jobs not a number", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "four"], 2,
+     "--jobs four: expected a whole number of threads from 1 to 64"),
+    ("jobs negative", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "-3"], 2, "--jobs -3: expected a whole number"),
+    ("jobs a fraction", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "2.5"], 2, "--jobs 2.5: expected a whole number"),
+    ("jobs above the limit", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "65"], 2, "from 1 to 64"),
+    ("jobs without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs"], 2, "--jobs needs a value"),
+    ("chroma other than 444", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "420"], 2,
+     "--chroma 420: expected 444"),
+    ("chroma without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
+]
 
 
-GROUPS = {
-    "commands": group_commands,
-    "bad_command_line": group_bad_command_line,
-}
+@group("bad_command_line")
+@pytest.mark.parametrize("args, code, message", cases(BAD_COMMAND_LINE_REFUSALS))
+def test_bad_command_line_refused(good_inputs, args, code, message):
+    e2e.refused(args, code, message)
 
 
-if __name__ == "__main__":
-    sys.exit(e2e.main(GROUPS))
+@group("bad_command_line")
+def test_input_never_overwritten(good_inputs):
+    good_png, _ = good_inputs
+    """bad input: the output is the input: refused, the input kept"""
+    before = open(good_png, "rb").read()
+    result = ovhost("render", good_png, good_png, "--set", "Midtones Saturation=150")
+    check(result.returncode == 2 and b"never overwrites its input" in result.stderr,
+          "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
+    check(open(good_png, "rb").read() == before, "the input changed")

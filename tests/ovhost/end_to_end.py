@@ -1,40 +1,52 @@
 """What the end-to-end tests of ovhost share, one test file per role (media_test.py,
-controls_test.py, reports_test.py, engine_test.py, commands_test.py): the built program, a
-work folder of the run's own, cases and their results, the pictures that the cases of
-several roles start from, and the runs that must fail.
+controls_test.py, reports_test.py, engine_test.py, commands_test.py, guide_test.py,
+looks_test.py): the built program and the work folder of the run (set by conftest.py), tables
+of cases, the pictures that the cases of several roles start from, and the runs that must fail.
 
 Every case runs the program as a user does and checks the files it leaves; ovhost loads the
 real module through `main`.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
+
+import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import media  # noqa: E402
 
+# The program under test and the folder of this run's files: conftest.py sets both before
+# the first case.
 OVHOST = None
 WORK = None
-RESULTS = {"passed": 0, "failed": 0}
 
 
-class CaseFailure(Exception):
-    pass
+def group(name):
+    """The mark of a case of the group `name`, which conftest.py's --group selects."""
+    return pytest.mark.group(name)
+
+
+def cases(rows):
+    """A table whose rows begin with the case's name, as the parameters of one case each."""
+    return [pytest.param(*row[1:], id=row[0]) for row in rows]
 
 
 def check(condition, message):
     if not condition:
-        raise CaseFailure(message)
+        raise AssertionError(message)
+
+
+# The runner of the designer's page tests (tests/designer/designer_test.py), which count
+# their cases here; ovhost's groups run under pytest.
+RESULTS = {"passed": 0, "failed": 0}
 
 
 def run_case(name, body):
     try:
         body()
-    except CaseFailure as failure:
+    except AssertionError as failure:
         RESULTS["failed"] += 1
         print("FAIL %s: %s" % (name, failure))
     except Exception as error:  # a broken case is a failed case, named like the others
@@ -126,46 +138,26 @@ def good_inputs():
     return good_png, good_y4m
 
 
-def run_refusals(cases):
-    """Runs that must fail, each a case: (name, arguments, exit code, message part), where the
-    argument OUT.png, OUT.y4m or OUT.jpg stands for the output path. The run must end with
-    that exit code and one line on standard error holding the message, and leave no file."""
-    for name, args, code, message in cases:
-        def body(args=args, code=code, message=message):
-            folder = path("bad-out")
-            shutil.rmtree(folder, ignore_errors=True)
-            os.makedirs(folder)
-            kind = args[args.index("OUT.png" if "OUT.png" in args else "OUT.y4m" if "OUT.y4m" in args
-                                   else "OUT.jpg")]
-            output = os.path.join(folder, kind)
-            real_args = [output if a == kind else a for a in args]
-            result = ovhost(*real_args)
-            lines = result.stderr.decode().splitlines()
-            check(result.returncode == code, "exit %d, expected %d: %r" % (result.returncode, code, lines))
-            check(len(lines) == 1 and lines[0].startswith("ovhost: "), "stderr is not one line: %r" % lines)
-            check(message in lines[0], "message %r lacks %r" % (lines[0], message))
-            check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))
-        run_case("bad input: " + name, body)
+def in_work(args):
+    """The arguments with each WORK/NAME replaced by the path of NAME in the work folder."""
+    return [path(a[len("WORK/"):]) if a.startswith("WORK/") else a for a in args]
 
 
-def main(groups):
-    global OVHOST, WORK
-    parser = argparse.ArgumentParser()
-    parser.add_argument("group", choices=sorted(groups))
-    parser.add_argument("--ovhost", required=True)
-    parser.add_argument("--work", required=True)
-    options = parser.parse_args()
-    OVHOST = os.path.abspath(options.ovhost)
-    # A folder of this run's own: two runs of the same group (two ctest runs in one build
-    # tree) must not remove each other's files. It is kept when a case failed.
-    os.makedirs(options.work, exist_ok=True)
-    WORK = tempfile.mkdtemp(prefix=options.group + "-", dir=os.path.abspath(options.work))
-    groups[options.group]()
-    print("%d passed, %d failed" % (RESULTS["passed"], RESULTS["failed"]))
-    if RESULTS["failed"]:
-        print("files of the failed run: " + WORK)
-        return 1
-    shutil.rmtree(WORK, ignore_errors=True)
-    return 0
-
-
+def refused(args, code, message):
+    """A run that must fail: the argument OUT.png, OUT.y4m or OUT.jpg stands for the output
+    path, WORK/NAME for a file of the work folder. The run must end with that exit code and
+    one line on standard error holding the message, and leave no file."""
+    folder = path("bad-out")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    kind = args[args.index("OUT.png" if "OUT.png" in args else "OUT.y4m" if "OUT.y4m" in args
+                           else "OUT.jpg")]
+    output = os.path.join(folder, kind)
+    real_args = [output if a == kind else a for a in in_work(args)]
+    message = message.replace("WORK/", path(""))
+    result = ovhost(*real_args)
+    lines = result.stderr.decode().splitlines()
+    check(result.returncode == code, "exit %d, expected %d: %r" % (result.returncode, code, lines))
+    check(len(lines) == 1 and lines[0].startswith("ovhost: "), "stderr is not one line: %r" % lines)
+    check(message in lines[0], "message %r lacks %r" % (lines[0], message))
+    check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """End-to-end tests of looks: look files saved and loaded, the look in the frei0r filter's
 terms, and the look baked into 3D LUTs, each checked against the module's own output.
 
@@ -13,12 +12,11 @@ import math
 import os
 import shutil
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import end_to_end as e2e  # noqa: E402
-import media  # noqa: E402
-from end_to_end import check, ovhost, ovhost_ok, path, run_case, varied_rgb, video_range_y4m  # noqa: E402
+import pytest
+
+import media
+from end_to_end import check, group, ovhost, ovhost_ok, path, varied_rgb, video_range_y4m
 
 # A look of every kind of change: values typed, a range's pick undone by its reset, two picks
 # that stay (one of them beyond the magnitude slider's 100 %), negative and fractional angles.
@@ -57,59 +55,65 @@ def look_sections(stdout):
 
 # ---------------------------------------------------------------- look files
 
-def group_look_files():
-    def round_trip():
-        saved = path("grade.look")
-        original = hashes(*GRADE, "--save-look", saved)
-        text = open(saved, encoding="utf-8").read()
-        check("Balance = " not in text and "Set " not in text, "a pick saved as a colour:\n" + text)
-        check("Highlights Hue Angle" not in text, "the reset range kept its values:\n" + text)
-        check("Highlights Balance Magnitude = 12.5 %" in text, "a value after the reset is missing:\n" + text)
-        check(hashes("--look", saved) == original, "the loaded look renders differently:\n" + text)
-        # A look replaces the grade: changes before it do not survive.
-        check(hashes("--set", "Shadows Saturation=10", "--look", saved) == original, "an earlier change survived")
-        # Saved again from the loaded look, it is the same file.
-        again = path("again.look")
-        ovhost_ok("render", picture(), path("again.png"), "--quiet", "--look", saved, "--save-look", again)
-        check(open(again, encoding="utf-8").read() == text, "saving the loaded look changed it")
-    run_case("look files: --save-look then --look gives the same --hash, with picks and a reset", round_trip)
 
-    def every_instance():
-        clip = video_range_y4m("clip.y4m", 16, 8, 8, 5)
-        saved = path("clip.look")
-        ovhost_ok("look", "--quiet", *GRADE, "--save-look", saved)
-        reference = ovhost_ok("render", clip, path("r.y4m"), "--hash", "--quiet", "--jobs", "1",
-                              *GRADE).stdout.decode()
-        loaded = ovhost_ok("render", clip, path("l.y4m"), "--hash", "--quiet", "--jobs", "3",
-                           "--look", saved).stdout.decode()
-        check(loaded == reference, "%s\n!=\n%s" % (loaded, reference))
-    run_case("look files: a look loads into every instance of a clip rendered on three jobs", every_instance)
+@group("look_files")
+def test_round_trip():
+    """look files: --save-look then --look gives the same --hash, with picks and a reset"""
+    saved = path("grade.look")
+    original = hashes(*GRADE, "--save-look", saved)
+    text = open(saved, encoding="utf-8").read()
+    check("Balance = " not in text and "Set " not in text, "a pick saved as a colour:\n" + text)
+    check("Highlights Hue Angle" not in text, "the reset range kept its values:\n" + text)
+    check("Highlights Balance Magnitude = 12.5 %" in text, "a value after the reset is missing:\n" + text)
+    check(hashes("--look", saved) == original, "the loaded look renders differently:\n" + text)
+    # A look replaces the grade: changes before it do not survive.
+    check(hashes("--set", "Shadows Saturation=10", "--look", saved) == original, "an earlier change survived")
+    # Saved again from the loaded look, it is the same file.
+    again = path("again.look")
+    ovhost_ok("render", picture(), path("again.png"), "--quiet", "--look", saved, "--save-look", again)
+    check(open(again, encoding="utf-8").read() == text, "saving the loaded look changed it")
 
-    def hand_written():
-        # Comments, blank lines, CRLF, a byte-order mark, any case, units or none, a colour with a
-        # comment after it: the colour line is a pick.
-        text = ("\ufeff# my grade \u2014 warm\r\n\r\n"
-                "  midtones saturation = 133.3   # a little richer\r\n"
-                "Set Grey Balance = #cc804d  # the wall\r\n"
-                "Shadows Balance Gain=55.5%\r\n")
-        typed = hashes("--set", "Midtones Saturation=133.3", "--pick", "grey=204,128,77",
-                       "--set", "Shadows Balance Gain=55.5")
-        check(hashes("--look", write_file("hand.look", text)) == typed, "the hand-written look differs")
-    run_case("look files: comments, CRLF, a BOM and a colour line read as typed changes and a pick", hand_written)
 
-    def saved_text():
-        result = ovhost_ok("look", "--set", "Midtones Saturation=140", "--set", "Shadows Balance Angle=60.5",
-                           "--set", "Midtones Balance Gain=20", "--pick", "grey=204,128,77")
-        look, _, _ = look_sections(result.stdout)
-        lines = [line for line in look.splitlines() if not line.startswith("#")]
-        # Parameter order, units, defaults left out, the pick as the angle and magnitude it chose.
-        check(lines == ["Midtones Balance Magnitude = 49.51767349243164 %", "Midtones Balance Angle = 406.6366 deg",
-                        "Midtones Saturation = 140 %", "Shadows Balance Angle = 60.5 deg"], "lines %r" % lines)
-        report = result.stderr.decode().splitlines()
-        check(report == ["ovhost: --pick grey=204,128,77: Midtones Balance Angle = 406.6366 deg, "
-                         "Midtones Balance Magnitude = 49.51767349243164 %"], "pick report %r" % report)
-    run_case("look files: only changed values, in parameter order, a pick reported as angle and magnitude",
-             saved_text)
+@group("look_files")
+def test_every_instance():
+    """look files: a look loads into every instance of a clip rendered on three jobs"""
+    clip = video_range_y4m("clip.y4m", 16, 8, 8, 5)
+    saved = path("clip.look")
+    ovhost_ok("look", "--quiet", *GRADE, "--save-look", saved)
+    reference = ovhost_ok("render", clip, path("r.y4m"), "--hash", "--quiet", "--jobs", "1",
+                          *GRADE).stdout.decode()
+    loaded = ovhost_ok("render", clip, path("l.y4m"), "--hash", "--quiet", "--jobs", "3",
+                       "--look", saved).stdout.decode()
+    check(loaded == reference, "%s\n!=\n%s" % (loaded, reference))
+
+
+@group("look_files")
+def test_hand_written():
+    """look files: comments, CRLF, a BOM and a colour line read as typed changes and a pick"""
+    # Comments, blank lines, CRLF, a byte-order mark, any case, units or none, a colour with a
+    # comment after it: the colour line is a pick.
+    text = ("\ufeff# my grade \u2014 warm\r\n\r\n"
+            "  midtones saturation = 133.3   # a little richer\r\n"
+            "Set Grey Balance = #cc804d  # the wall\r\n"
+            "Shadows Balance Gain=55.5%\r\n")
+    typed = hashes("--set", "Midtones Saturation=133.3", "--pick", "grey=204,128,77",
+                   "--set", "Shadows Balance Gain=55.5")
+    check(hashes("--look", write_file("hand.look", text)) == typed, "the hand-written look differs")
+
+
+@group("look_files")
+def test_saved_text():
+    """look files: only changed values, in parameter order, a pick reported as angle and magnitude"""
+    result = ovhost_ok("look", "--set", "Midtones Saturation=140", "--set", "Shadows Balance Angle=60.5",
+                       "--set", "Midtones Balance Gain=20", "--pick", "grey=204,128,77")
+    look, _, _ = look_sections(result.stdout)
+    lines = [line for line in look.splitlines() if not line.startswith("#")]
+    # Parameter order, units, defaults left out, the pick as the angle and magnitude it chose.
+    check(lines == ["Midtones Balance Magnitude = 49.51767349243164 %", "Midtones Balance Angle = 406.6366 deg",
+                    "Midtones Saturation = 140 %", "Shadows Balance Angle = 60.5 deg"], "lines %r" % lines)
+    report = result.stderr.decode().splitlines()
+    check(report == ["ovhost: --pick grey=204,128,77: Midtones Balance Angle = 406.6366 deg, "
+                     "Midtones Balance Magnitude = 49.51767349243164 %"], "pick report %r" % report)
 
 
 # ---------------------------------------------------------------- bad look files
@@ -139,40 +143,45 @@ BAD_LOOKS = [
 ]
 
 
-def group_bad_looks():
-    def refused(args, code, message, name):
-        result = ovhost(*args)
-        lines = result.stderr.decode().splitlines()
-        check(result.returncode == code, "exit %d, expected %d: %r" % (result.returncode, code, lines))
-        check(len(lines) == 1 and message in lines[0], "stderr %r lacks %r" % (lines, message))
-        check(result.stdout == b"", "printed %r" % result.stdout[:200])
+def look_refused(args, code, message):
+    result = ovhost(*args)
+    lines = result.stderr.decode().splitlines()
+    check(result.returncode == code, "exit %d, expected %d: %r" % (result.returncode, code, lines))
+    check(len(lines) == 1 and message in lines[0], "stderr %r lacks %r" % (lines, message))
+    check(result.stdout == b"", "printed %r" % result.stdout[:200])
 
-    for name, text, code, message in BAD_LOOKS:
-        def body(text=text, code=code, message=message, name=name):
-            bad = write_file("bad.look", text)
-            out = path("never.png")
-            # The good lines before the bad one change nothing: nothing is rendered or saved.
-            refused(["render", picture(), out, "--look", bad, "--save-look", path("never.look")], code, message, name)
-            check(not os.path.exists(out) and not os.path.exists(path("never.look")), "an output was written")
-            refused(["look", "--look", bad], code, message, name)
-        run_case("bad look: " + name, body)
 
-    def refusals_of_commands():
-        good = write_file("good.look", "Midtones Saturation = 120\n")
-        cases = [
-            (["render", picture(), path("never.png"), "--look", path("missing.look")], 3,
-             "cannot read the look file '%s'" % path("missing.look")),
-            (["render", picture(), path("never.png"), "--preview", "tonal", "--look", good], 2,
-             "--look %s: 'Midtones Hue Angle' is disabled while a preview is on" % good),
-            (["look", "--preview", "midtones"], 2, "look: 'Midtones/Preview Impact Area' is on"),
-            (["look", "--pick", "grey@0,0,4,4"], 2, "look has no input frame to pick from"),
-            (["render", picture(), path("never.png"), "--look"], 2, "--look needs a value"),
-        ]
-        for args, code, message in cases:
-            refused(args, code, message, args)
-            check(not os.path.exists(path("never.png")), "an output was written")
-    run_case("bad look: missing file, a look under a preview, a preview or an area pick in `look`",
-             refusals_of_commands)
+@group("bad_looks")
+@pytest.mark.parametrize("name, text, code, message", BAD_LOOKS,
+                         ids=["bad look: " + name
+                              for name, text, code, message in BAD_LOOKS])
+def test_bad_look_is_refused(name, text, code, message):
+    bad = write_file("bad.look", text)
+    out = path("never.png")
+    # The good lines before the bad one change nothing: nothing is rendered or saved.
+    look_refused(["render", picture(), out, "--look", bad, "--save-look", path("never.look")], code, message)
+    check(not os.path.exists(out) and not os.path.exists(path("never.look")), "an output was written")
+    look_refused(["look", "--look", bad], code, message)
+
+
+@group("bad_looks")
+def test_refusals_of_commands():
+    """bad look: missing file, a look under a preview, a preview or an area pick in `look`"""
+    good = write_file("good.look", "Midtones Saturation = 120\n")
+    refusals = [
+        (["render", picture(), path("never.png"), "--look", path("missing.look")], 3,
+         "cannot read the look file '%s'" % path("missing.look")),
+        (["render", picture(), path("never.png"), "--preview", "tonal", "--look", good], 2,
+         "--look %s: 'Midtones Hue Angle' is disabled while a preview is on" % good),
+        (["look", "--preview", "midtones"], 2, "look: 'Midtones/Preview Impact Area' is on"),
+        (["look", "--pick", "grey@0,0,4,4"], 2, "look has no input frame to pick from"),
+        (["render", picture(), path("never.png"), "--look"], 2, "--look needs a value"),
+    ]
+    for args, code, message in refusals:
+        look_refused(args, code, message)
+        check(not os.path.exists(path("never.png")), "an output was written")
+
+
 
 
 # ---------------------------------------------------------------- the frei0r filter in ffmpeg
@@ -190,77 +199,98 @@ FREI0R_LOOKS = [
 ]
 
 
-def group_frei0r_form():
-    plugin = os.path.join(os.environ.get("FREI0R_PATH", ""), "ovfx_three_way.so")
+FREI0R_PLUGIN = os.path.join(os.environ.get("FREI0R_PATH", ""), "ovfx_three_way.so")
 
-    def compare(options, saved=None):
-        check(os.path.exists(plugin), "no frei0r filter at %s: build the native preset first" % plugin)
-        source = picture()
-        ovhost_ok("render", source, path("ovhost.png"), "--quiet", *options)
-        if saved:
-            # From a saved look the colours of the picks are gone: ovhost finds colours that give them.
-            ovhost_ok("look", "--quiet", *options, "--save-look", saved)
-            options = ["--look", saved]
-        result = ovhost_ok("look", *options)
-        check(b"not exact" not in result.stderr, result.stderr.decode())
-        _, ffmpeg_filter, _ = look_sections(result.stdout)
+# ffmpeg's frei0r bridge (5.1) pads rows to 64 bytes; the chain that `look --ffmpeg` prints
+# pads the frame to a multiple of 16 pixels around the filter. Without it the bottom rows
+# at 854 and 1080 come out unwritten: when a later ffmpeg no longer does that, this says so.
+CHAIN_CASES = [(854, True), (1080, True), (1920, False)]
+
+
+def compare(options, saved=None):
+    check(os.path.exists(FREI0R_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_PLUGIN)
+    source = picture()
+    ovhost_ok("render", source, path("ovhost.png"), "--quiet", *options)
+    if saved:
+        # From a saved look the colours of the picks are gone: ovhost finds colours that give them.
+        ovhost_ok("look", "--quiet", *options, "--save-look", saved)
+        options = ["--look", saved]
+    result = ovhost_ok("look", *options)
+    check(b"not exact" not in result.stderr, result.stderr.decode())
+    _, ffmpeg_filter, _ = look_sections(result.stdout)
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, "-vf",
+                          "format=bgra,%s,format=rgb24" % ffmpeg_filter, path("ffmpeg.png")],
+                         capture_output=True)
+    check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
+    ours, theirs = media.read_png(path("ovhost.png")), media.read_png(path("ffmpeg.png"))
+    check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
+    differ = sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
+    check(differ == 0, "%d samples differ with %s" % (differ, ffmpeg_filter))
+
+
+@group("frei0r_form")
+@pytest.mark.parametrize("saved", [None, "frei0r.look"], ids=["typed", "from a saved look"])
+@pytest.mark.parametrize("name, options", FREI0R_LOOKS, ids=[name for name, _ in FREI0R_LOOKS])
+def test_frei0r_gives_ovhosts_bytes(name, options, saved):
+    """frei0r form: the look's ffmpeg filter, from the options or from a saved look, gives
+    ovhost's bytes"""
+    compare(options, saved=path(saved) if saved else None)
+
+
+def ffmpeg_chain(width, padded):
+    check(os.path.exists(FREI0R_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_PLUGIN)
+    height = 12
+    source = path("chain-%d.png" % width)
+    media.write_png(source, width, height, 3, 8, varied_rgb(width, height, 3, 8))
+    options = ["--set", "Midtones Saturation=150", "--pick", "grey=204,128,77"]
+    ovhost_ok("render", source, path("chain-ovhost.png"), "--quiet", *options)
+    ours = media.read_png(path("chain-ovhost.png"))
+    chain = ovhost_ok("look", "--quiet", "--ffmpeg", "%dx%d" % (width, height), *options).stdout.decode().strip()
+    check(("pad=" in chain) == padded and ("crop=%d:%d:0:0" % (width, height) in chain) == padded, chain)
+
+    def through_ffmpeg(filters):
         run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, "-vf",
-                              "format=bgra,%s,format=rgb24" % ffmpeg_filter, path("ffmpeg.png")],
-                             capture_output=True)
+                              filters + ",format=rgb24", path("chain-ffmpeg.png")], capture_output=True)
         check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
-        ours, theirs = media.read_png(path("ovhost.png")), media.read_png(path("ffmpeg.png"))
+        theirs = media.read_png(path("chain-ffmpeg.png"))
         check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
-        differ = sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
-        check(differ == 0, "%d samples differ with %s" % (differ, ffmpeg_filter))
+        return sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
 
-    for name, options in FREI0R_LOOKS:
-        run_case("frei0r form: %s: ffmpeg's frei0r gives ovhost's bytes" % name,
-                 lambda options=options: compare(options))
-        run_case("frei0r form: %s, from a saved look: ffmpeg's frei0r gives ovhost's bytes" % name,
-                 lambda options=options: compare(options, saved=path("frei0r.look")))
+    differ = through_ffmpeg(chain)
+    check(differ == 0, "%d samples differ with the chain %s" % (differ, chain))
+    if padded:
+        bare = chain.split(",")[0] + "," + next(f for f in chain.split(",") if f.startswith("frei0r="))
+        check(through_ffmpeg(bare) != 0, "ffmpeg's frei0r bridge no longer pads rows at width %d: the chain's "
+              "pad and crop may be dropped" % width)
 
-    # ffmpeg's frei0r bridge (5.1) pads rows to 64 bytes; the chain that `look --ffmpeg` prints
-    # pads the frame to a multiple of 16 pixels around the filter. Without it the bottom rows
-    # at 854 and 1080 come out unwritten: when a later ffmpeg no longer does that, this says so.
-    CHAIN_CASES = [(854, True), (1080, True), (1920, False)]
 
-    def ffmpeg_chain(width, padded):
-        check(os.path.exists(plugin), "no frei0r filter at %s: build the native preset first" % plugin)
-        height = 12
-        source = path("chain-%d.png" % width)
-        media.write_png(source, width, height, 3, 8, varied_rgb(width, height, 3, 8))
-        options = ["--set", "Midtones Saturation=150", "--pick", "grey=204,128,77"]
-        ovhost_ok("render", source, path("chain-ovhost.png"), "--quiet", *options)
-        ours = media.read_png(path("chain-ovhost.png"))
-        chain = ovhost_ok("look", "--quiet", "--ffmpeg", "%dx%d" % (width, height), *options).stdout.decode().strip()
-        check(("pad=" in chain) == padded and ("crop=%d:%d:0:0" % (width, height) in chain) == padded, chain)
+@group("frei0r_form")
+@pytest.mark.parametrize("width, padded", CHAIN_CASES, ids=[
+    "look --ffmpeg %dx12 gives ovhost's bytes in ffmpeg%s" % (width, ", and without its pad the rows go wrong"
+                                                              if padded else ", with no pad")
+    for width, padded in CHAIN_CASES])
+def test_ffmpeg_chain(width, padded):
+    ffmpeg_chain(width, padded)
 
-        def through_ffmpeg(filters):
-            run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", source, "-vf",
-                                  filters + ",format=rgb24", path("chain-ffmpeg.png")], capture_output=True)
-            check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
-            theirs = media.read_png(path("chain-ffmpeg.png"))
-            check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
-            return sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
 
-        differ = through_ffmpeg(chain)
-        check(differ == 0, "%d samples differ with the chain %s" % (differ, chain))
-        if padded:
-            bare = chain.split(",")[0] + "," + next(f for f in chain.split(",") if f.startswith("frei0r="))
-            check(through_ffmpeg(bare) != 0, "ffmpeg's frei0r bridge no longer pads rows at width %d: the chain's "
-                  "pad and crop may be dropped" % width)
+@group("frei0r_form")
+def test_melt_names():
+    """frei0r form: melt gets the values that are not defaults, by name"""
+    _, _, melt = look_sections(ovhost_ok("look", "--set", "Midtones Saturation=150",
+                                         "--pick", "grey=204,128,77").stdout)
+    check(melt.startswith("frei0r.ovfx_three_way \"Set Grey Balance=#") and
+          melt.endswith(" \"Midtones Saturation=0.75\""), melt)
 
-    for width, padded in CHAIN_CASES:
-        run_case("frei0r form: look --ffmpeg %dx12 gives ovhost's bytes in ffmpeg%s" %
-                 (width, ", and without its pad the rows go wrong" if padded else ", with no pad"),
-                 lambda width=width, padded=padded: ffmpeg_chain(width, padded))
 
-    def melt_names():
-        _, _, melt = look_sections(ovhost_ok("look", "--set", "Midtones Saturation=150",
-                                             "--pick", "grey=204,128,77").stdout)
-        check(melt.startswith("frei0r.ovfx_three_way \"Set Grey Balance=#") and
-              melt.endswith(" \"Midtones Saturation=0.75\""), melt)
-    run_case("frei0r form: melt gets the values that are not defaults, by name", melt_names)
+
+
+
+
+
+
+
+
+
 
 
 # ---------------------------------------------------------------- LUTs
@@ -303,86 +333,77 @@ def psnr_figures(reference, other):
 LUT_FIGURES = [(33, 10, 0.057, 58.0), (65, 6, 0.015, 64.9)]
 
 
-def group_luts():
-    def grid_points():
-        ovhost_ok("lut", path("grade.cube"), "--size", "18", *GRADE, "--quiet")
-        ovhost_ok("lut", path("grade.clf"), "--size", "18", *GRADE, "--quiet")
-        size, rows = read_cube(path("grade.cube"))
-        # Grid points of 18 lie on 16-bit codes (i/17 = 3855 i/65535): the module's own render of
-        # those colours in 16 bits is an independent reading of the same values.
-        points = [(0, 0, 0), (17, 17, 17), (17, 0, 0), (0, 17, 0), (0, 0, 17), (3, 9, 14), (12, 5, 1), (8, 8, 8)]
-        pixels = []
-        for r, g, b in points:
-            pixels += [3855 * r, 3855 * g, 3855 * b]
-        media.write_png(path("points.png"), len(points), 1, 3, 16, pixels)
-        ovhost_ok("render", path("points.png"), path("points-out.png"), "--quiet", *GRADE)
-        rendered = media.read_png(path("points-out.png"))[4]
-        for i, (r, g, b) in enumerate(points):
-            entry = rows[r + size * g + size * size * b]
-            for c in range(3):
-                expected = min(max(entry[c], 0.0), 1.0)
-                check(abs(rendered[3 * i + c] / 65535.0 - expected) <= 1.5 / 65535,
-                      "point %r channel %d: table %r, module %r" % ((r, g, b), c, entry, rendered[3 * i:3 * i + 3]))
-            for table in ("grade.cube", "grade.clf"):
-                run = subprocess.run([ociochecklut(), path(table), "%.9g" % (r / 17.0), "%.9g" % (g / 17.0),
-                                      "%.9g" % (b / 17.0)], capture_output=True)
-                check(run.returncode == 0, "%s: %s" % (table, (run.stdout + run.stderr).decode().strip()))
-                values = [float(v) for v in run.stdout.split()[:3]]
-                check(all(abs(v - e) <= 1e-6 for v, e in zip(values, entry)),
-                      "%s at %r: ociochecklut %r, module %r" % (table, (r, g, b), values, entry))
-    run_case("luts: ociochecklut reads the .cube and the .clf and gives the module's values at grid points",
-             grid_points)
-
-    def lut3d_figures():
-        folder = path("demo")
-        shutil.rmtree(folder, ignore_errors=True)
-        ovhost_ok("demo", "--out", folder)
-        chart = os.path.join(folder, "chart.png")
-        look = os.path.join(folder, "demo.look")
-        ovhost_ok("render", chart, path("direct.png"), "--quiet", "--look", look)
-        width, height, channels, _, samples = media.read_png(chart)
-        media.write_png(path("chart16.png"), width, height, channels, 16, [v * 257 for v in samples])
-        direct = media.read_png(path("direct.png"))
-        for points, largest, mean, psnr in LUT_FIGURES:
-            cube = os.path.join(folder, "demo.cube") if points == 65 else path("demo-%d.cube" % points)
-            if points != 65:
-                ovhost_ok("lut", cube, "--size", str(points), "--look", look, "--quiet")
-            run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", path("chart16.png"), "-vf",
-                                  "lut3d=file=%s:interp=tetrahedral" % cube, "-pix_fmt", "rgb48be",
-                                  path("lut.png")], capture_output=True)
-            check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
-            got = psnr_figures(direct, media.read_png(path("lut.png")))
-            check(got[0] <= largest and got[1] <= mean and got[2] >= psnr,
-                  "%d points: largest %d, mean %.4f, PSNR %.2f dB; the README states %d, %.3f, %.1f dB"
-                  % ((points,) + got + (largest, mean, psnr)))
-    run_case("luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as the README states", lut3d_figures)
-
-    def refusals():
-        cases = [
-            (["lut", path("x.cube"), "--preview", "tonal"], 2,
-             "lut: 'Preview Tonal Ranges' is on: a preview is a view of the ranges, not part of a look, "
-             "and cannot be baked"),
-            (["lut", path("x.cube"), "--size", "130"], 2, "--size 130: expected a whole number of grid points from 2 to 129"),
-            (["lut", path("x.cube"), "--size", "1"], 2, "--size 1: expected a whole number of grid points from 2 to 129"),
-            (["lut", path("x.3dl")], 2, "cannot tell the LUT format from '%s': name it .cube or .clf" % path("x.3dl")),
-            (["lut", path("x.cube"), "--pick", "white@1,1,2,2"], 2, "lut has no input frame to pick from"),
-        ]
-        for args, code, message in cases:
-            result = ovhost(*args)
-            lines = result.stderr.decode().splitlines()
-            check(result.returncode == code and len(lines) == 1 and message in lines[0],
-                  "%r: exit %d, %r" % (args, result.returncode, lines))
-            check(not os.path.exists(path("x.cube")) and not os.path.exists(path("x.3dl")), "a LUT was written")
-    run_case("luts: previews, sizes outside 2..129, other formats and area picks are refused", refusals)
+@group("luts")
+def test_grid_points():
+    """luts: ociochecklut reads the .cube and the .clf and gives the module's values at grid points"""
+    ovhost_ok("lut", path("grade.cube"), "--size", "18", *GRADE, "--quiet")
+    ovhost_ok("lut", path("grade.clf"), "--size", "18", *GRADE, "--quiet")
+    size, rows = read_cube(path("grade.cube"))
+    # Grid points of 18 lie on 16-bit codes (i/17 = 3855 i/65535): the module's own render of
+    # those colours in 16 bits is an independent reading of the same values.
+    points = [(0, 0, 0), (17, 17, 17), (17, 0, 0), (0, 17, 0), (0, 0, 17), (3, 9, 14), (12, 5, 1), (8, 8, 8)]
+    pixels = []
+    for r, g, b in points:
+        pixels += [3855 * r, 3855 * g, 3855 * b]
+    media.write_png(path("points.png"), len(points), 1, 3, 16, pixels)
+    ovhost_ok("render", path("points.png"), path("points-out.png"), "--quiet", *GRADE)
+    rendered = media.read_png(path("points-out.png"))[4]
+    for i, (r, g, b) in enumerate(points):
+        entry = rows[r + size * g + size * size * b]
+        for c in range(3):
+            expected = min(max(entry[c], 0.0), 1.0)
+            check(abs(rendered[3 * i + c] / 65535.0 - expected) <= 1.5 / 65535,
+                  "point %r channel %d: table %r, module %r" % ((r, g, b), c, entry, rendered[3 * i:3 * i + 3]))
+        for table in ("grade.cube", "grade.clf"):
+            run = subprocess.run([ociochecklut(), path(table), "%.9g" % (r / 17.0), "%.9g" % (g / 17.0),
+                                  "%.9g" % (b / 17.0)], capture_output=True)
+            check(run.returncode == 0, "%s: %s" % (table, (run.stdout + run.stderr).decode().strip()))
+            values = [float(v) for v in run.stdout.split()[:3]]
+            check(all(abs(v - e) <= 1e-6 for v, e in zip(values, entry)),
+                  "%s at %r: ociochecklut %r, module %r" % (table, (r, g, b), values, entry))
 
 
-GROUPS = {
-    "look_files": group_look_files,
-    "bad_looks": group_bad_looks,
-    "frei0r_form": group_frei0r_form,
-    "luts": group_luts,
-}
+@group("luts")
+def test_lut3d_figures():
+    """luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as the README states"""
+    folder = path("demo")
+    shutil.rmtree(folder, ignore_errors=True)
+    ovhost_ok("demo", "--out", folder)
+    chart = os.path.join(folder, "chart.png")
+    look = os.path.join(folder, "demo.look")
+    ovhost_ok("render", chart, path("direct.png"), "--quiet", "--look", look)
+    width, height, channels, _, samples = media.read_png(chart)
+    media.write_png(path("chart16.png"), width, height, channels, 16, [v * 257 for v in samples])
+    direct = media.read_png(path("direct.png"))
+    for points, largest, mean, psnr in LUT_FIGURES:
+        cube = os.path.join(folder, "demo.cube") if points == 65 else path("demo-%d.cube" % points)
+        if points != 65:
+            ovhost_ok("lut", cube, "--size", str(points), "--look", look, "--quiet")
+        run = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-i", path("chart16.png"), "-vf",
+                              "lut3d=file=%s:interp=tetrahedral" % cube, "-pix_fmt", "rgb48be",
+                              path("lut.png")], capture_output=True)
+        check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
+        got = psnr_figures(direct, media.read_png(path("lut.png")))
+        check(got[0] <= largest and got[1] <= mean and got[2] >= psnr,
+              "%d points: largest %d, mean %.4f, PSNR %.2f dB; the README states %d, %.3f, %.1f dB"
+              % ((points,) + got + (largest, mean, psnr)))
 
 
-if __name__ == "__main__":
-    sys.exit(e2e.main(GROUPS))
+@group("luts")
+def test_refusals():
+    """luts: previews, sizes outside 2..129, other formats and area picks are refused"""
+    cases = [
+        (["lut", path("x.cube"), "--preview", "tonal"], 2,
+         "lut: 'Preview Tonal Ranges' is on: a preview is a view of the ranges, not part of a look, "
+         "and cannot be baked"),
+        (["lut", path("x.cube"), "--size", "130"], 2, "--size 130: expected a whole number of grid points from 2 to 129"),
+        (["lut", path("x.cube"), "--size", "1"], 2, "--size 1: expected a whole number of grid points from 2 to 129"),
+        (["lut", path("x.3dl")], 2, "cannot tell the LUT format from '%s': name it .cube or .clf" % path("x.3dl")),
+        (["lut", path("x.cube"), "--pick", "white@1,1,2,2"], 2, "lut has no input frame to pick from"),
+    ]
+    for args, code, message in cases:
+        result = ovhost(*args)
+        lines = result.stderr.decode().splitlines()
+        check(result.returncode == code and len(lines) == 1 and message in lines[0],
+              "%r: exit %d, %r" % (args, result.returncode, lines))
+        check(not os.path.exists(path("x.cube")) and not os.path.exists(path("x.3dl")), "a LUT was written")

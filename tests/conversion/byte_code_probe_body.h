@@ -4,7 +4,7 @@
 #pragma once
 
 #include "conversion/byte_code_lanes.h"
-#include "tests/vector/byte_code_probe.h"
+#include "tests/conversion/byte_code_probe.h"
 
 namespace ovfx_lane_test {
 namespace {

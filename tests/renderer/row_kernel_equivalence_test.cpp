@@ -13,7 +13,7 @@
 #include "pixels/instruction_set.h"
 #include "renderer/pixel_processor.h"
 #include "renderer/row_kernels.h"
-#include "tests/vector/vector_test_support.h"
+#include "tests/common/vector_path_comparison.h"
 
 using namespace OvFilter;
 using namespace ovfx::pixels;

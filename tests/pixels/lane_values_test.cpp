@@ -13,7 +13,7 @@
 #include "renderer/color_math.h"
 #include "pixels/instruction_set.h"
 #include "tests/common/float_bits.h"
-#include "tests/vector/lane_probe.h"
+#include "tests/pixels/lane_probe.h"
 
 using ovfx::test_bits::bitsOf;
 using ovfx::test_bits::floatOfBits;

@@ -1,6 +1,6 @@
 // The lane probe on SSE2.
 #include "pixels/vector_lanes_sse2.h"
-#include "tests/vector/lane_probe_body.h"
+#include "tests/pixels/lane_probe_body.h"
 
 namespace ovfx_lane_test {
 

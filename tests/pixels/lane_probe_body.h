@@ -3,7 +3,7 @@
 #pragma once
 
 #include "renderer/color_math.h"
-#include "tests/vector/lane_probe.h"
+#include "tests/pixels/lane_probe.h"
 
 namespace ovfx_lane_test {
 namespace {

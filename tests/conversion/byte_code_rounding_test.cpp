@@ -14,8 +14,8 @@
 #include "conversion/sample_coding.h"
 #include "pixels/instruction_set.h"
 #include "tests/common/float_bits.h"
-#include "tests/vector/byte_code_probe.h"
-#include "tests/vector/vector_test_support.h"
+#include "tests/conversion/byte_code_probe.h"
+#include "tests/common/vector_path_comparison.h"
 
 using ovfx::pixels::InstructionSet;
 using ovfx::test_bits::bitsOf;

@@ -1,6 +1,6 @@
 // The byte code probe on SSE2.
 #include "pixels/vector_lanes_sse2.h"
-#include "tests/vector/byte_code_probe_body.h"
+#include "tests/conversion/byte_code_probe_body.h"
 
 namespace ovfx_lane_test {
 

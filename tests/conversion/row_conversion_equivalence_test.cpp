@@ -11,7 +11,7 @@
 #include "conversion/pixel_conversion.h"
 #include "conversion/row_conversion.h"
 #include "pixels/instruction_set.h"
-#include "tests/vector/vector_test_support.h"
+#include "tests/common/vector_path_comparison.h"
 
 using namespace ovfx::conversion;
 using ovfx::pixels::InstructionSet;

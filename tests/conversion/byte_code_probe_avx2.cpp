@@ -1,7 +1,7 @@
 // The byte code probe on AVX2: compiled with -mavx2 alone, like the AVX2 conversions, and
 // called only where the CPU runs AVX2.
 #include "pixels/vector_lanes_avx2.h"
-#include "tests/vector/byte_code_probe_body.h"
+#include "tests/conversion/byte_code_probe_body.h"
 
 namespace ovfx_lane_test {
 
