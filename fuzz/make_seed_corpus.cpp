@@ -368,11 +368,11 @@ void lookSeeds(const std::string& root) {
     // The spellings of one value that the reader takes, and the line endings and marks of
     // files from other editors.
     const char* const spellings[] = {
-        "\xEF\xBB\xBFmidtones saturation = 120\r\nShadows Balance Angle = 45\xC2\xB0 # comment\r\n",
+        "\xEF\xBB\xBFmidtones saturation = 120\r\nShadows Balance Angle = 45deg # comment\r\n",
         "Highlights Balance Angle=-1e2deg\rMidtones Saturation\t=\t+150.5%\r# only a comment\r",
         "# heading\n\nSet Gray Balance = 204,128,77   # a pick\n",
-        "Set White Balance = #CC804D#no space\nHighlights Balance Magnitude = 181 %\n"
-        "Shadows Hue Angle = 32767 deg\nMidtones Hue Angle = -32767.000001\n",
+        "Set White Balance = #CC804D#no space\nHighlights Balance Magnitude = 181 %\nShadows Hue Angle = 32767 deg\n",
+        "Midtones Hue Angle = -32767.000001\nShadows Balance Magnitude = 0.0000001e3\n",
     };
     n = 0;
     for (const char* text : spellings) writeText(dir + "/spelling-" + std::to_string(n++) + ".look", text);
