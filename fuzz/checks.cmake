@@ -1,5 +1,6 @@
 # The properties that the fuzzers check, as libraries: linked by the fuzzers (the fuzz build)
 # and by the regression tests that replay the fuzzers' findings (the normal builds).
+include_guard(GLOBAL)
 set(OVFX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 set(OVFX_OVHOST_DIR ${CMAKE_SOURCE_DIR}/ovhost)
 
@@ -8,6 +9,17 @@ target_link_libraries(ovfx_fuzz_pixel_check PUBLIC ovfx_renderer)
 
 add_library(ovfx_fuzz_param_check STATIC ${OVFX_FUZZ_DIR}/param_changed_check.cpp)
 target_link_libraries(ovfx_fuzz_param_check PUBLIC ovfx_params ovfx_test_host)
+
+# Every refusal's message is shown escaped and cut, whichever reader wrote it.
+add_library(ovfx_fuzz_message_check STATIC ${OVFX_FUZZ_DIR}/message_check.cpp)
+target_link_libraries(ovfx_fuzz_message_check PUBLIC ovfx_looks)
+
+# Look files, loaded into the controls that the module's parameter definitions give in-process.
+add_library(ovfx_fuzz_look_check STATIC
+  ${OVFX_FUZZ_DIR}/in_process_controls.cpp
+  ${OVFX_FUZZ_DIR}/look_file_check.cpp
+)
+target_link_libraries(ovfx_fuzz_look_check PUBLIC ovfx_fuzz_message_check ovfx_looks ovfx_params)
 
 # ovhost's readers are Linux code (libpng, libjpeg, /proc); the in-memory file needs memfd_create.
 if(NOT WIN32)
@@ -25,5 +37,5 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
   )
-  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG)
+  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_fuzz_message_check ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG)
 endif()

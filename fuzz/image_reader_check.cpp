@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "fuzz/message_check.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/png_file.h"
@@ -78,10 +79,12 @@ std::string guardedPath(const std::string& path, Read read, bool& refused) {
         if (error.code() != ovhost::kExitInput && error.code() != ovhost::kExitMemory) {
             return std::string("an error other than an input error: ") + error.what();
         }
+        if (std::string problem = messageProblem(error.what()); !problem.empty()) return problem;
     } catch (const looks::LooksError& error) {
         if (ovhost::exitCodeOf(error.kind()) != ovhost::kExitInput) {
             return std::string("an error other than an input error: ") + error.what();
         }
+        if (std::string problem = messageProblem(error.what()); !problem.empty()) return problem;
     } catch (const std::bad_alloc&) {
         // ovhost reports an allocation failure as a frame that does not fit in memory.
     } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 // ovhost's PNG, JPEG and Y4M readers with any file: a damaged, truncated or oversized file must
 // end in ovhost's input error (or, for a frame too large for memory, an allocation failure that
-// ovhost reports as such), never in a crash or an access outside a buffer; a file that is read
+// ovhost reports as such), whose message shows its input escaped and cut, never in a crash or an access outside a buffer; a file that is read
 // must give frames of the documented format and size. Every picture of a PNG stream, written
 // back with its metadata, reads back as the same picture with the same metadata; a picture read
 // in 16 bits is the 8-bit one with every byte repeated; a JPEG is opaque. A Y4M stream read at

@@ -1,8 +1,9 @@
 // Writes the fuzzers' seed corpora, every file made by this project's own code: pixel
 // processor inputs with the render command's settings and others, parameter records as the
 // module defines them, PNG files and streams from ovhost's writer, with and without metadata,
-// JPEG files from libjpeg in every colour space and coding that the reader meets, and Y4M
-// streams from ovhost's Y4M writer.
+// JPEG files from libjpeg in every colour space and coding that the reader meets, Y4M
+// streams from ovhost's Y4M writer, and look files: the demo look and a look of every control
+// as the looks library saves them, and hand-written spellings that the reader also takes.
 //
 // make_seed_corpus DIRECTORY: one folder per fuzzer under DIRECTORY.
 #include <sys/stat.h>
@@ -19,8 +20,12 @@
 
 #include "entry/commands.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/in_process_controls.h"
 #include "fuzz/pixel_processor_check.h"
+#include "looks/control_changes.h"
+#include "looks/demo_look.h"
 #include "looks/frame.h"
+#include "looks/look_controls.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
@@ -333,6 +338,48 @@ void y4mSeeds(const std::string& root) {
     }
 }
 
+void writeText(const std::string& path, const std::string& text) {
+    writeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void lookSeeds(const std::string& root) {
+    const std::string dir = folder(root, "look_file");
+    fuzz::InProcessControls controls;
+    looks::applyDemoLook(controls);
+    writeText(dir + "/demo.look", looks::lookFileTextOf(controls));
+
+    // Every angle and slider away from its default, each colour picked: a value in every unit.
+    controls.reset();
+    std::string everyControl;
+    int n = 0;
+    for (const looks::ParamEntry& entry : controls.catalogue().entries()) {
+        const ParamRecord& record = controls.param(entry.index);
+        const std::string name = controls.catalogue().uniqueName(entry.index);
+        ++n;
+        if (record.type == Angle) everyControl += name + " = " + std::to_string(n * 37 - 400) + ".25 deg\n";
+        if (record.type == FloatSlider) {
+            const double middle = (record.u.slider.validMin + record.u.slider.validMax) / 2.0 + n / 8.0;
+            everyControl += name + " = " + std::to_string(middle) + " %\n";
+        }
+        if (record.type == Color) everyControl += name + " = #" + std::to_string(100000 + n * 7919) + "\n";
+    }
+    writeText(dir + "/every-control.look", everyControl);
+    looks::applyLookText(controls, everyControl, "every-control.look", "seed");
+    writeText(dir + "/every-control-saved.look", looks::lookFileTextOf(controls));
+
+    // The spellings of one value that the reader takes, and the line endings and marks of
+    // files from other editors.
+    const char* const spellings[] = {
+        "\xEF\xBB\xBFmidtones saturation = 120\r\nShadows Balance Angle = 45deg # comment\r\n",
+        "Highlights Balance Angle=-1e2deg\rMidtones Saturation\t=\t+150.5%\r# only a comment\r",
+        "# heading\n\nSet Gray Balance = 204,128,77   # a pick\n",
+        "Set White Balance = #CC804D#no space\nHighlights Balance Magnitude = 181 %\nShadows Hue Angle = 32767 deg\n",
+        "Midtones Hue Angle = -32767.000001\nShadows Balance Magnitude = 0.0000001e3\n",
+    };
+    n = 0;
+    for (const char* text : spellings) writeText(dir + "/spelling-" + std::to_string(n++) + ".look", text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,5 +394,6 @@ int main(int argc, char** argv) {
     pngStreamSeeds(root);
     jpegSeeds(root);
     y4mSeeds(root);
+    lookSeeds(root);
     return 0;
 }

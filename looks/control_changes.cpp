@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "looks/angle_range.h"
 #include "looks/colour_text.h"
+#include "looks/looks_error.h"
 #include "looks/number_text.h"
+#include "looks/quoted_text.h"
 #include "looks/text_matching.h"
 #include "looks/value_units.h"
-#include "looks/looks_error.h"
+#include "protocol/angle_format.h"
 
 namespace looks {
 
 namespace {
-
-// Angles are degrees in 16.16 fixed point, so a signed 32-bit value holds less than 32768 degrees.
-constexpr double kAngleLimit = 32768.0;
 
 std::string numberText(double value, int precision) {
     char text[64];
@@ -28,11 +28,11 @@ double numberFromText(std::int32_t type, const std::string& text, const std::str
     const ValueText value = splitUnit(text);
     if (value.unit != ValueUnit::None && value.unit != unit) {
         fail(ErrorKind::BadChange, option + ": " + name + " takes " + unitName(unit) + ", not " + unitName(value.unit) + ": '" +
-                             text + "'");
+                             quotedText(text) + "'");
     }
     double number = 0.0;
     if (!parseNumber(value.number, number)) {
-        fail(ErrorKind::BadChange, option + ": '" + text + "' is not a number" + (unit == ValueUnit::Degrees ? " of degrees" : ""));
+        fail(ErrorKind::BadChange, option + ": '" + quotedText(text) + "' is not a number" + (unit == ValueUnit::Degrees ? " of degrees" : ""));
     }
     return number;
 }
@@ -60,7 +60,7 @@ void setBalanceColour(EffectControls& controls, int index, const std::array<int,
 
 std::string paramValueText(const ovfx::ParamRecord& record) {
     switch (record.type) {
-        case ovfx::Angle: return numberText(record.u.angle.value / 65536.0, 2) + " deg";
+        case ovfx::Angle: return numberText(ovfx::degreesOfAngle(record.u.angle.value), 2) + " deg";
         case ovfx::FloatSlider: return numberText(record.u.slider.value, record.u.slider.precision);
         case ovfx::CheckBox: return record.u.checkBox.value ? "on" : "off";
         case ovfx::Color: {
@@ -78,10 +78,12 @@ void setParamFromText(EffectControls& controls, int index, const std::string& te
     switch (record.type) {
         case ovfx::Angle: {
             const double number = numberFromText(record.type, text, name, option);
-            if (!(number > -kAngleLimit && number < kAngleLimit)) {
-                fail(ErrorKind::BadChange, option + ": " + name + " takes angles from -32767 to 32767 degrees");
+            const std::optional<std::int32_t> stored = storedAngle(number);
+            if (!stored) {
+                const std::string limit = std::to_string(kAngleLimitDegrees);
+                fail(ErrorKind::BadChange, option + ": " + name + " takes angles from -" + limit + " to " + limit + " degrees");
             }
-            record.u.angle.value = static_cast<std::int32_t>(std::lround(number * 65536.0));
+            record.u.angle.value = *stored;
             break;
         }
         case ovfx::FloatSlider: {
@@ -101,7 +103,7 @@ void setParamFromText(EffectControls& controls, int index, const std::string& te
             } else if (t == "off" || t == "0" || t == "false" || t == "no") {
                 record.u.checkBox.value = 0;
             } else {
-                fail(ErrorKind::BadChange, option + ": " + name + " is a check box: on or off, not '" + text + "'");
+                fail(ErrorKind::BadChange, option + ": " + name + " is a check box: on or off, not '" + quotedText(text) + "'");
             }
             break;
         }

@@ -7,52 +7,18 @@
 #include <cstdlib>
 #include <map>
 
+#include "looks/angle_range.h"
 #include "looks/balance_controls.h"
-#include "looks/number_text.h"
-#include "looks/text_matching.h"
 #include "looks/looks_error.h"
+#include "looks/number_text.h"
+#include "looks/quoted_text.h"
+#include "looks/text_matching.h"
+#include "looks/utf8_text.h"
+#include "protocol/angle_format.h"
 
 namespace looks {
 
 namespace {
-
-// Angles are degrees in 16.16 fixed point, so a signed 32-bit value holds less than 32768 degrees.
-constexpr double kAngleLimit = 32768.0;
-
-std::int32_t angleFromDegrees(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 65536.0)); }
-
-bool validUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t point = 0;
-        if (c < 0x80) {
-            if (c == 0) return false;
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, point = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, point = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, point = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and points beyond Unicode are not UTF-8.
-        const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (point < least[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -128,26 +94,31 @@ public:
         std::string number, unit;
         splitUnit(text, number, unit);
         double parsed = 0.0;
+        const std::string shown = quotedText(text);
         switch (record.type) {
-            case ovfx::Angle:
-                if (!parseNumber(number, parsed)) refuse(name + ": '" + text + "' is not a number of degrees");
+            case ovfx::Angle: {
+                if (!parseNumber(number, parsed)) refuse(name + ": '" + shown + "' is not a number of degrees");
                 if (!unit.empty() && unit != "deg") {
-                    refuse(name + ": '" + text + "' has the unit '" + unit + "'; angles are in degrees (deg)");
+                    refuse(name + ": '" + shown + "' has the unit '" + quotedText(unit) + "'; angles are in degrees (deg)");
                 }
-                if (!(parsed > -kAngleLimit && parsed < kAngleLimit)) {
-                    refuse(name + " takes angles from -32767 to 32767 degrees, not " + text);
+                const std::optional<std::int32_t> stored = storedAngle(parsed);
+                if (!stored) {
+                    const std::string limit = std::to_string(kAngleLimitDegrees);
+                    refuse(name + " takes angles from -" + limit + " to " + limit + " degrees, not " + shown);
                 }
-                look.angle = angleFromDegrees(parsed);
+                look.angle = *stored;
                 return look;
+            }
             case ovfx::FloatSlider: {
-                if (!parseNumber(number, parsed)) refuse(name + ": '" + text + "' is not a number");
+                if (!parseNumber(number, parsed)) refuse(name + ": '" + shown + "' is not a number");
                 if (!unit.empty() && unit != "%") {
-                    refuse(name + ": '" + text + "' has the unit '" + unit + "'; sliders are in percent (%)");
+                    refuse(name + ": '" + shown + "' has the unit '" + quotedText(unit) + "'; sliders are in percent (%)");
                 }
+                // A slider stores the double itself, so the parsed value is the stored one.
                 const double low = record.u.slider.validMin;
                 const double high = isPickedMagnitude(index) ? pickedMagnitudeLimit() : record.u.slider.validMax;
                 if (!(parsed >= low && parsed <= high)) {
-                    refuse(name + " must lie in " + numberText(low) + " to " + numberText(high) + " %, not " + text);
+                    refuse(name + " must lie in " + numberText(low) + " to " + numberText(high) + " %, not " + shown);
                 }
                 look.percent = parsed;
                 return look;
@@ -161,7 +132,7 @@ public:
                 } else if (parseIntegerList(text, 3, 0, 255, rgb)) {
                     look.colour = {static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2])};
                 } else {
-                    refuse(name + " takes a colour #rrggbb (or R,G,B from 0 to 255), not '" + text + "'");
+                    refuse(name + " takes a colour #rrggbb (or R,G,B from 0 to 255), not '" + shown + "'");
                 }
                 return look;
             }
@@ -214,28 +185,28 @@ bool isLookControl(const ovfx::ParamRecord& record) {
 
 std::vector<LookValue> parseLook(const std::string& text, const std::string& fileName, const ParamCatalogue& catalogue,
                                  const RecordOf& recordOf) {
-    if (!validUtf8(text)) fail(ErrorKind::BadLook, fileName + ": not a look file: not UTF-8 text");
+    if (text.find('\0') != std::string::npos || !isUtf8(text)) fail(ErrorKind::BadLook, fileName + ": not a look file: not UTF-8 text");
     std::vector<LookValue> values;
     std::map<int, int> lineOfIndex;
     std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int lineNumber = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        // A line ends at LF, CR LF or a lone CR.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+        const std::string line = text.substr(start, end - start);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         LineParts parts;
         if (!splitLine(line, parts)) continue;
         const LineChecker checker(fileName, lineNumber, catalogue);
-        if (!parts.hasEquals) checker.refuse("expected \"Name = value\", not '" + trimmed(line) + "'");
+        if (!parts.hasEquals) checker.refuse("expected \"Name = value\", not '" + quotedText(trimmed(line)) + "'");
         if (parts.name.empty()) checker.refuse("no parameter name before the '='");
         const int index = checker.resolve(parts.name);
         if (parts.value.empty() && recordOf(index).type == ovfx::Color && !parts.uncommented.empty()) {
             // "#12345" is no colour, so its "#" began a comment.
             checker.refuse(catalogue.uniqueName(index) + " takes a colour #rrggbb (or R,G,B from 0 to 255), not '" +
-                           parts.uncommented + "'");
+                           quotedText(parts.uncommented) + "'");
         }
         if (parts.value.empty()) checker.refuse(catalogue.uniqueName(index) + " has no value after the '='");
         const auto earlier = lineOfIndex.find(index);
@@ -275,11 +246,11 @@ std::string lookFileText(const ParamCatalogue& catalogue, const RecordOf& record
 }
 
 std::string angleText(std::int32_t degreesTimes65536) {
-    const double degrees = degreesTimes65536 / 65536.0;
+    const double degrees = ovfx::degreesOfAngle(degreesTimes65536);
     char text[64] = "";
     for (int precision = 0; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*f", precision, degrees);
-        if (angleFromDegrees(std::strtod(text, nullptr)) == degreesTimes65536) break;
+        if (ovfx::roundedAngleSteps(std::strtod(text, nullptr)) == degreesTimes65536) break;
     }
     return std::string(text) + " deg";
 }

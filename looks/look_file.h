@@ -1,4 +1,5 @@
-// A look as a file (.look): UTF-8 text, one "Name = value" per line, with the names that
+// A look as a file (.look): UTF-8 text, one "Name = value" per line (each line ending in LF,
+// CR LF or CR, as editors on any system write them), with the names that
 // `ovhost params` shows and the values in their units ("60 deg", "140 %"); "#" starts a
 // comment, except the "#" of a colour value ("#cc804d") right after the "=".
 //
@@ -44,7 +45,9 @@ std::string readLookFile(const std::string& path);
 // Every line of `text` checked before any is used: throws an input error
 // "FILE:LINE: ..." for the first bad one (an unknown name with the closest one, a value that
 // is not a number or a colour, a wrong unit, a value outside its range, a name given twice,
-// a preview or a button), or for text that is not UTF-8.
+// a preview or a button), or for text that is not UTF-8. An angle is taken when its stored
+// value lies in the range of looks/angle_range.h. The input that a message quotes is escaped
+// and cut as looks/quoted_text.h says.
 std::vector<LookValue> parseLook(const std::string& text, const std::string& fileName, const ParamCatalogue& catalogue,
                                  const RecordOf& recordOf);
 

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "looks/colour_text.h"
-#include "looks/text_matching.h"
 #include "looks/looks_error.h"
+#include "looks/quoted_text.h"
+#include "looks/text_matching.h"
 
 namespace looks {
 
@@ -73,14 +74,14 @@ int ParamCatalogue::resolve(const std::string& text) const {
     if (found.size() > 1) {
         std::string choices;
         for (int index : found) choices += (choices.empty() ? "'" : ", '") + uniqueName(index) + "'";
-        fail(ErrorKind::BadChange, "parameter name '" + trimmed(text) + "' is ambiguous: use one of " + choices);
+        fail(ErrorKind::BadChange, "parameter name '" + quotedText(trimmed(text)) + "' is ambiguous: use one of " + choices);
     }
     std::vector<std::string> names;
     for (const ParamEntry& entry : entries_) {
         if (entry.settable) names.push_back(uniqueName(entry.index));
     }
     const std::string suggestion = closestName(trimmed(text), names);
-    fail(ErrorKind::BadChange, "unknown parameter '" + trimmed(text) + "'" +
+    fail(ErrorKind::BadChange, "unknown parameter '" + quotedText(trimmed(text)) + "'" +
                          (suggestion.empty() ? std::string("; `ovhost params` lists them")
                                              : "; did you mean '" + suggestion + "'?"));
 }

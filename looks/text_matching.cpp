@@ -36,9 +36,17 @@ std::size_t editDistanceIgnoringCase(const std::string& a, const std::string& b)
 }
 
 std::string closestName(const std::string& text, const std::vector<std::string>& candidates) {
+    // No accepted answer lies further than a third of the longest name from `text`. A candidate
+    // whose length alone puts it further is never the answer: were it the closest, there would be
+    // none. So its distance is not worked out, and a long text costs no more than its length.
+    std::size_t longest = text.size();
+    for (const std::string& candidate : candidates) longest = std::max(longest, candidate.size());
     std::string best;
     std::size_t bestDistance = static_cast<std::size_t>(-1);
     for (const std::string& candidate : candidates) {
+        const std::size_t lengthGap = text.size() > candidate.size() ? text.size() - candidate.size()
+                                                                     : candidate.size() - text.size();
+        if (lengthGap * 3 > longest) continue;
         const std::size_t distance = editDistanceIgnoringCase(text, candidate);
         if (distance < bestDistance) {
             bestDistance = distance;

@@ -15,7 +15,8 @@ std::string trimmed(const std::string& text);
 std::size_t editDistanceIgnoringCase(const std::string& a, const std::string& b);
 
 // The candidate closest to `text`, or "" when none is close enough to be a likely typo
-// (more than a third of the longer name would have to change).
+// (more than a third of the longer name would have to change). A text far longer than every
+// candidate is answered after one look at the lengths.
 std::string closestName(const std::string& text, const std::vector<std::string>& candidates);
 
 }  // namespace looks

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "looks/quoted_text.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovhost {
@@ -89,7 +90,7 @@ std::string ffmpegPixelFormat(const Y4mColourSpace& space, bool fullRange) {
 }
 
 Y4mColourSpace parseY4mColourSpace(const std::string& tag, bool fullRange, char interlacing, const std::string& name) {
-    const std::string what = "Y4M colour space C" + tag;
+    const std::string what = "Y4M colour space C" + looks::quotedText(tag);
     if (startsWith(tag, "mono")) {
         const std::string digits = tag.substr(4);
         const int depth = isDecimal(digits) ? depthHolding(std::stoi(digits)) : 8;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "looks/quoted_text.h"
 #include "ovhost/media/chroma_resampler.h"
 #include "ovhost/ovhost_error.h"
 
@@ -139,9 +140,9 @@ Y4mReader::Y4mReader(InputStream& input) : input_(input) {
                 if (value == "COLORRANGE=FULL") header_.fullRange = true;
                 if (value == "COLORRANGE=LIMITED") header_.fullRange = false;
                 break;
-            default: fail(kExitInput, name + ": corrupt Y4M header: unknown field '" + field + "'");
+            default: fail(kExitInput, name + ": corrupt Y4M header: unknown field '" + looks::quotedText(field) + "'");
         }
-        if (!ok) fail(kExitInput, name + ": corrupt Y4M header: bad field '" + field + "'");
+        if (!ok) fail(kExitInput, name + ": corrupt Y4M header: bad field '" + looks::quotedText(field) + "'");
         header_.fields.push_back(field);
     }
     if (width < 0) fail(kExitInput, name + ": corrupt Y4M header: no width (W)");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/look_file_check.h"
 #include "fuzz/param_changed_check.h"
 #include "fuzz/pixel_processor_check.h"
 #include "hostkit/module_loader.h"
@@ -30,6 +31,7 @@ struct Target {
 const Target kTargets[] = {
     {"pixel_processor", &fuzz::checkPixelProcessor},
     {"param_changed", &fuzz::checkParamChanged},
+    {"look_file", &fuzz::checkLookFile},
 #if !defined(_WIN32)
     {"png_reader", &fuzz::checkPngReader},
     {"jpeg_reader", &fuzz::checkJpegReader},

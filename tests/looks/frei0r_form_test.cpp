@@ -1,0 +1,71 @@
+// The frei0r form of a look: each control on the filter's 0..1 scale, the ffmpeg and melt
+// texts, and the controls that the filter cannot reach exactly.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "fuzz/in_process_controls.h"
+#include "looks/control_changes.h"
+#include "looks/frei0r_form.h"
+#include "looks/look_controls.h"
+
+namespace looks {
+namespace {
+
+// No colour gives any pick, so the balance values beyond the filter's scale stay inexact.
+std::optional<PickedColour> noPick(const BalanceControls&, const std::array<int, 3>&, std::optional<std::int32_t>,
+                                   std::optional<double>) {
+    return std::nullopt;
+}
+
+struct FormCase {
+    const char* what;
+    const char* look;
+    std::string melt;
+    std::string inexact;  // "; " between the controls
+};
+
+TEST(Frei0rForm, ValuesOnTheFiltersScale) {
+    const FormCase cases[] = {
+        {"the defaults", "", "frei0r.ovfx_three_way", ""},
+        {"a slider across its valid range", "Midtones Saturation = 140",
+         "frei0r.ovfx_three_way \"Midtones Saturation=0.7\"", ""},
+        {"an angle as a part of one turn", "Midtones Hue Angle = 90", "frei0r.ovfx_three_way \"Midtones Hue Angle=0.25\"", ""},
+        {"an angle beyond one turn, folded", "Midtones Hue Angle = 450",
+         "frei0r.ovfx_three_way \"Midtones Hue Angle=0.25\"",
+         "Midtones Hue Angle: 450 deg lies outside 0 to 360 deg; the filter takes it folded into one turn, which may "
+         "round differently"},
+        {"a balance angle that no pick gives", "Shadows Balance Angle = -90",
+         "frei0r.ovfx_three_way \"Shadows Balance Angle=0.75\"",
+         "Shadows Balance Angle: -90 deg lies outside 0 to 360 deg; the filter takes it folded into one turn, which "
+         "may round differently, and no colour pick gives it"},
+        {"a picked magnitude above its slider", "Highlights Balance Magnitude = 150",
+         "frei0r.ovfx_three_way \"Highlights Balance Magnitude=1\"",
+         "Highlights Balance Magnitude: 150 % lies outside the slider; the filter takes its nearer end, and no colour "
+         "pick gives it"},
+    };
+    for (const FormCase& c : cases) {
+        ovfx::fuzz::InProcessControls controls;
+        applyLookText(controls, c.look, "t.look", "--look");
+        const Frei0rForm form = frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick);
+        EXPECT_EQ(meltFilterText(form), c.melt) << c.what;
+        std::string inexact;
+        for (const std::string& line : form.inexact) inexact += (inexact.empty() ? "" : "; ") + line;
+        EXPECT_EQ(inexact, c.inexact) << c.what;
+    }
+}
+
+TEST(Frei0rForm, FfmpegTakesValuesByPositionUpToTheLastChanged) {
+    ovfx::fuzz::InProcessControls controls;
+    EXPECT_EQ(ffmpegFilterText(frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick)), "frei0r=ovfx_three_way");
+    applyLookText(controls, "Midtones Saturation = 140", "t.look", "--look");
+    const Frei0rForm form = frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick);
+    const std::string filter = ffmpegFilterText(form);
+    EXPECT_EQ(filter.substr(filter.rfind('|') + 1), "0.7");
+    EXPECT_EQ(ffmpegChainText(form, 1920, 1080), "format=bgra," + filter);
+    EXPECT_EQ(ffmpegChainText(form, 854, 480), "format=bgra,pad=864:480:0:0," + filter + ",crop=854:480:0:0");
+}
+
+}  // namespace
+}  // namespace looks
