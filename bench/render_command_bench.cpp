@@ -15,7 +15,7 @@
 #include "bench/bench_scene.h"
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 #include "pixels/instruction_set.h"
 
 using namespace ovfx_bench;
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                     painted = true;
                     scene = mode.scene;
                 }
-                ovfx::host::TestHost host(module.entryPoint());
+                ovfx::test::TestHost host(module.entryPoint());
                 ovfx::host::Session session(host);
                 if (session.start() != 0) {
                     std::fprintf(stderr, "render_command_bench: the module did not start\n");

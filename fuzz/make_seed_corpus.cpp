@@ -25,8 +25,8 @@
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
 #include "ovhost/media/y4m_stream.h"
+#include "hostkit/host.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ std::int32_t OVFX_CDECL moduleEntry(std::int32_t command, InputRecord* input, Ou
 
 void paramSeeds(const std::string& root) {
     const std::string dir = folder(root, "param_changed");
-    host::TestHost host(&moduleEntry);
+    host::Host host(&moduleEntry);
     host::Session session(host);
     if (session.start() != 0) {
         std::fprintf(stderr, "make_seed_corpus: the parameters could not be defined\n");
