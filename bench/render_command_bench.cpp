@@ -15,11 +15,11 @@
 #include "bench/bench_scene.h"
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
 #include "params/param_index.h"
 #include "pixels/instruction_set.h"
 #include "protocol/angle_format.h"
 #include "protocol/tonal_ranges.h"
+#include "tests/test_host/test_host.h"
 
 using namespace ovfx_bench;
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
                     painted = true;
                     scene = mode.scene;
                 }
-                ovfx::host::TestHost host(module.entryPoint());
+                ovfx::test::TestHost host(module.entryPoint());
                 ovfx::host::Session session(host);
                 if (session.start() != 0) {
                     std::fprintf(stderr, "render_command_bench: the module did not start\n");

@@ -22,6 +22,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/in_process_controls.h"
 #include "fuzz/pixel_processor_check.h"
+#include "hostkit/host.h"
+#include "hostkit/session.h"
 #include "looks/control_changes.h"
 #include "looks/demo_look.h"
 #include "looks/frame.h"
@@ -30,8 +32,6 @@
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
 #include "ovhost/media/y4m_stream.h"
-#include "hostkit/session.h"
-#include "hostkit/test_host.h"
 #include "protocol/angle_format.h"
 #include "protocol/tonal_limits.h"
 
@@ -138,7 +138,7 @@ std::int32_t OVFX_CDECL moduleEntry(std::int32_t command, InputRecord* input, Ou
 
 void paramSeeds(const std::string& root) {
     const std::string dir = folder(root, "param_changed");
-    host::TestHost host(&moduleEntry);
+    host::Host host(&moduleEntry);
     host::Session session(host);
     if (session.start() != 0) {
         std::fprintf(stderr, "make_seed_corpus: the parameters could not be defined\n");

@@ -6,7 +6,7 @@
 
 #include "protocol/host_records.h"
 #include "fuzz/fuzz_input.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 #include "params/param_changed.h"
 #include "params/param_index.h"
 #include "protocol/tonal_ranges.h"
@@ -65,20 +65,20 @@ std::string checkParamChanged(const std::uint8_t* data, std::size_t size) {
     std::vector<ParamRecord*> pointers(kRecords);
     for (int i = 0; i < kRecords; ++i) pointers[i] = &records[i];
 
-    host::TestHost host(&paramChangedOnly);
-    host::HostFailures& failures = host.failures();
+    test::TestHost host(&paramChangedOnly);
+    test::HostFailures& failures = host.failures();
     std::int32_t expectedResult = 0;
     switch (behaviour) {
         case HostBehaviour::Normal: break;
         case HostBehaviour::NoRegistry: failures.noSuiteRegistry = true; break;
         case HostBehaviour::SuiteMissing:
-            failures.suites[kParamUtilsSuiteName] = {host::SuiteAvailability::Missing, 0};
+            failures.suites[kParamUtilsSuiteName] = {test::SuiteAvailability::Missing, 0};
             break;
         case HostBehaviour::FailWithSuite:
-            failures.suites[kParamUtilsSuiteName] = {host::SuiteAvailability::FailWithSuite, 9};
+            failures.suites[kParamUtilsSuiteName] = {test::SuiteAvailability::FailWithSuite, 9};
             break;
         case HostBehaviour::FailWithoutSuite:
-            failures.suites[kParamUtilsSuiteName] = {host::SuiteAvailability::FailWithoutSuite, 7};
+            failures.suites[kParamUtilsSuiteName] = {test::SuiteAvailability::FailWithoutSuite, 7};
             break;
         case HostBehaviour::RegistryVanishes: failures.registryVanishesAfterAcquire = true; break;
     }

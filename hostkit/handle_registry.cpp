@@ -37,8 +37,6 @@ DisposeOutcome HandleRegistry::dispose(Handle handle) {
     Slot* slot = find(handle);
     if (slot == nullptr) return DisposeOutcome::Unknown;
     if (!slot->live) return DisposeOutcome::AlreadyDisposed;
-    const std::size_t bytes = static_cast<std::size_t>(slot->size);
-    slot->finalContents.assign(slot->storage, slot->storage + bytes);
     ::operator delete(slot->storage, kBlockAlignment);
     slot->storage = nullptr;
     // A module that reads through the handle after disposing of it faults at once.
@@ -84,12 +82,6 @@ bool HandleRegistry::guardIntact(Handle handle) const {
         if (guard[i] != kGuardByte) return false;
     }
     return true;
-}
-
-const std::vector<unsigned char>* HandleRegistry::contentsAtDispose(Handle handle) const {
-    const Slot* slot = find(handle);
-    if (slot == nullptr || slot->live) return nullptr;
-    return &slot->finalContents;
 }
 
 std::size_t HandleRegistry::liveCount() const {

@@ -44,8 +44,6 @@ public:
     std::optional<HandleCreator> creator(Handle handle) const;
     // False when a guard byte behind the live block was overwritten.
     bool guardIntact(Handle handle) const;
-    // The block's bytes as they stood when it was disposed; null if it was not disposed.
-    const std::vector<unsigned char>* contentsAtDispose(Handle handle) const;
 
     std::size_t liveCount() const;
     std::size_t liveCount(HandleCreator creator) const;
@@ -58,7 +56,6 @@ private:
         std::uint64_t size = 0;
         bool live = false;
         HandleCreator creator = HandleCreator::Host;
-        std::vector<unsigned char> finalContents;
     };
     const Slot* find(Handle handle) const;
     Slot* find(Handle handle);

@@ -1,20 +1,21 @@
 // The host's side of every callback and suite function, as the module calls them:
 // C calling convention, no context pointer (each finds its host through
-// TestHost::current()), no exception ever let out into the module's frames.
+// Host::current()), no exception ever let out into the module's frames. Each tells the
+// host's observer what it was asked and what it answered.
 #pragma once
 
 #include <cstdint>
 
 #include "protocol/host_records.h"
-#include "hostkit/call_log.h"
+#include "hostkit/host_observer.h"
 
 namespace ovfx::host {
 
-class TestHost;
+class Host;
 
 struct HostCallbacks {
     // Points the host's InputRecord, UtilityTable and SuiteRegistry at the functions below.
-    static void install(TestHost& host);
+    static void install(Host& host);
 
     static std::int32_t OVFX_CDECL addParam(EffectRef effect, std::int32_t index, ParamRecord* param);
     static std::int32_t OVFX_CDECL registerStrings(StringRegistration* registration, std::int32_t magic);
@@ -40,7 +41,7 @@ struct HostCallbacks {
     static std::int32_t OVFX_CDECL unusedSlot();
 
 private:
-    static void writeText(HostFunction function, char* destination, const char* text);
+    static void writeText(TextFunction function, char* destination, const char* text);
 };
 
 }  // namespace ovfx::host

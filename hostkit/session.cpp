@@ -5,7 +5,7 @@
 
 namespace ovfx::host {
 
-Session::Session(TestHost& host)
+Session::Session(Host& host)
     : host_(host), records_(kParamCount), pointers_(kParamCount), labels_(kParamCount) {
     std::memset(records_.data(), 0, records_.size() * sizeof(ParamRecord));
     for (std::size_t i = 0; i < records_.size(); ++i) pointers_[i] = &records_[i];

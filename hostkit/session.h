@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "hostkit/test_host.h"
+#include "hostkit/host.h"
 #include "protocol/histogram_block.h"
 #include "pixels/pixel_formats.h"
 
@@ -36,7 +36,7 @@ public:
     // The host's array: the input layer and the 43 parameters of the effect.
     static constexpr std::int32_t kParamCount = 44;
 
-    explicit Session(TestHost& host);
+    explicit Session(Host& host);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -62,13 +62,13 @@ public:
     ImageRecord& inputLayer() { return records_[0].u.inputLayer; }
     // The block behind InputRecord.sequenceData, or null.
     ovfx::HistogramBlock* histogram();
-    TestHost& host() { return host_; }
+    Host& host() { return host_; }
 
 private:
     std::int32_t command(std::int32_t code, void* extra = nullptr);
     void adoptSequenceData();
 
-    TestHost& host_;
+    Host& host_;
     std::vector<ParamRecord> records_;
     std::vector<ParamRecord*> pointers_;
     std::vector<std::string> labels_;  // the host's own copies of the label texts

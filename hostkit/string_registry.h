@@ -1,7 +1,7 @@
 // The string tables that modules register with the host. A table is copied when it is
 // registered, so what the module handed over can be inspected after the fact, and
 // lookups answer from the copy: the default text after the "=", or a translation that
-// the test set for the entry.
+// the host set for the entry.
 #pragma once
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "hostkit/host.h"
 #include "hostkit/module_loader.h"
-#include "ovhost/ovhost_error.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
+#include "ovhost/ovhost_error.h"
 
 namespace ovhost {
 
@@ -54,7 +54,7 @@ ModuleSession::ModuleSession(const std::string& modulePath) {
     const std::string absolute = ::realpath(modulePath.c_str(), resolved) ? std::string(resolved) : modulePath;
     module_ = std::make_unique<ovfx::host::Module>(ovfx::host::loaderPath(absolute));
     if (!module_->loaded()) fail(kExitModule, "cannot load the module '" + modulePath + "': " + module_->error());
-    host_ = std::make_unique<ovfx::host::TestHost>(module_->entryPoint());
+    host_ = std::make_unique<ovfx::host::Host>(module_->entryPoint());
     session_ = std::make_unique<ovfx::host::Session>(*host_);
 
     check(session_->globalSetup(), "GlobalSetup");
@@ -76,7 +76,6 @@ ModuleSession::ModuleSession(const std::string& modulePath) {
         labels.emplace_back(label ? label : "");
     }
     catalogue_ = std::make_unique<ParamCatalogue>(records, labels);
-    host_->clearLog();
 }
 
 ModuleSession::~ModuleSession() {
@@ -87,10 +86,6 @@ ovfx::ParamRecord& ModuleSession::param(int index) { return session_->param(inde
 
 void ModuleSession::check(std::int32_t result, const char* command) {
     const bool flagged = (host_->output().outFlags & ovfx::kOutFlagShowMessage) != 0;
-    // The call log and the host's own checks grow with every command; ovhost reads neither.
-    host_->clearLog();
-    host_->clearParamUIUpdates();
-    host_->takeViolations();
     if (result == 0 && !flagged) return;
     const std::string message = flagged ? host_->message() : std::string();
     fail(kExitModule, std::string("the module failed at ") + command + " (code " + std::to_string(result) + ")" +

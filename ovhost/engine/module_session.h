@@ -17,9 +17,9 @@
 #include "protocol/histogram_block.h"
 
 namespace ovfx::host {
+class Host;
 class Module;
 class Session;
-class TestHost;
 }  // namespace ovfx::host
 
 namespace ovhost {
@@ -53,7 +53,7 @@ private:
     void check(std::int32_t result, const char* command);
 
     std::unique_ptr<ovfx::host::Module> module_;
-    std::unique_ptr<ovfx::host::TestHost> host_;
+    std::unique_ptr<ovfx::host::Host> host_;
     std::unique_ptr<ovfx::host::Session> session_;
     bool globalSetupDone_ = false;
     bool sequenceStarted_ = false;

@@ -12,7 +12,7 @@
 
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 #include "pixels/pixel_formats.h"
 
 namespace {
@@ -111,7 +111,7 @@ std::vector<unsigned char> pictureIn(const FormatCase& format) {
 }
 
 Rendered render(EntryPoint entry, const FormatCase& format, const ModeCase& mode) {
-    ovfx::host::TestHost host(entry);
+    ovfx::test::TestHost host(entry);
     ovfx::host::Session session(host);
     EXPECT_EQ(session.start(), 0);
     // A grade that moves every range.

@@ -13,8 +13,6 @@ namespace ovfx::test {
 namespace {
 
 using host::AddedParam;
-using host::CallCountdown;
-using host::HostFunction;
 
 // Type codes as the host stores them.
 constexpr std::int32_t kAngle = 3, kCheckBox = 4, kColor = 5, kSlider = 10, kGroupStart = 13, kGroupEnd = 14,
@@ -205,13 +203,13 @@ TEST_F(DefineParametersTest, CompleteRunHandsEveryRecordToTheHost) {
     }
 
     std::vector<std::int32_t> entries;
-    for (const host::HostCall& call : host.log().of(HostFunction::LookupString)) {
+    for (const HostCall& call : host.log().of(HostFunction::LookupString)) {
         EXPECT_EQ(call.args[0], registration);
         entries.push_back(static_cast<std::int32_t>(call.args[1]));
     }
     EXPECT_EQ(entries, std::vector<std::int32_t>(std::begin(kExpectedLookups), std::end(kExpectedLookups)));
 
-    const std::vector<host::HostCall> calls = host.log().sinceLastMain();
+    const std::vector<HostCall> calls = host.log().sinceLastMain();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().function, HostFunction::AcquireSuite);
     EXPECT_EQ(calls.front().text, "PF Group Param Suite");
@@ -261,7 +259,7 @@ TEST_F(DefineParametersTest, AHostFailureEndsTheDefinitionWithTheHostsCode) {
         EXPECT_EQ(r.host.output().outFlags & kShowMessage, 0u);
 
         // The failing call is the last but the release: nothing is prepared or added after it.
-        const std::vector<host::HostCall> calls = r.host.log().sinceLastMain();
+        const std::vector<HostCall> calls = r.host.log().sinceLastMain();
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls[calls.size() - 2].function,
                   c.failAddParam ? HostFunction::AddParam : HostFunction::ConfigureGroup);
@@ -283,7 +281,7 @@ TEST_F(DefineParametersTest, WithoutTheGroupSuiteNothingIsDefined) {
         if (c.noRegistry) {
             r.host.failures().noSuiteRegistry = true;
         } else {
-            r.host.failures().suites["PF Group Param Suite"] = {host::SuiteAvailability::Missing, 0};
+            r.host.failures().suites["PF Group Param Suite"] = {SuiteAvailability::Missing, 0};
         }
         r.host.output().paramCount = -77;
         r.host.clearAddedParams();
@@ -293,8 +291,8 @@ TEST_F(DefineParametersTest, WithoutTheGroupSuiteNothingIsDefined) {
         EXPECT_EQ(r.host.message(), kAcquireFailed);
         EXPECT_EQ(r.host.output().paramCount, -77);
         EXPECT_TRUE(r.host.addedParams().empty());
-        const std::vector<host::HostCall> calls = r.host.log().sinceLastMain();
-        for (const host::HostCall& call : calls) {
+        const std::vector<HostCall> calls = r.host.log().sinceLastMain();
+        for (const HostCall& call : calls) {
             EXPECT_NE(call.function, HostFunction::LookupString);
             EXPECT_NE(call.function, HostFunction::AddParam);
         }
@@ -353,9 +351,9 @@ TEST_F(DefineParametersTest, WithoutGlobalDataTheRegistrationIsZero) {
     EXPECT_EQ(session.defineParameters(), 0);
     EXPECT_EQ(host.addedParams().size(), 43u);
     EXPECT_EQ(host.output().paramCount, 44);
-    const std::vector<host::HostCall> lookups = host.log().of(HostFunction::LookupString);
+    const std::vector<HostCall> lookups = host.log().of(HostFunction::LookupString);
     EXPECT_EQ(lookups.size(), std::size(kExpectedLookups));
-    for (const host::HostCall& call : lookups) EXPECT_EQ(call.args[0], 0);
+    for (const HostCall& call : lookups) EXPECT_EQ(call.args[0], 0);
     // The host flags each lookup of an unregistered table; nothing else may be wrong.
     for (const std::string& violation : host.takeViolations()) {
         EXPECT_NE(violation.find("lookupString"), std::string::npos) << violation;

@@ -14,8 +14,6 @@
 namespace ovfx::test {
 namespace {
 
-using host::HostFunction;
-
 constexpr std::uint32_t kDisabled = 0x20;
 
 // The controls that a running preview disables, in the order the host is told.
@@ -143,7 +141,7 @@ TEST_F(ParamChangedTest, PreviewsKeepEveryOtherControlDisabled) {
 struct RegistryCase {
     const char* name;
     bool noRegistry;
-    host::SuiteAvailability availability;
+    SuiteAvailability availability;
     std::int32_t code;
     std::int32_t expectedResult;
     bool acquires;
@@ -152,10 +150,10 @@ struct RegistryCase {
 // The flags change in every case; only telling the host depends on the registry.
 TEST_F(ParamChangedTest, WithoutTheParamUtilsSuiteTheHostIsNotTold) {
     const RegistryCase cases[] = {
-        {"no suite registry", true, host::SuiteAvailability::Available, 0, 0, false},
-        {"acquireSuite fails", false, host::SuiteAvailability::FailWithoutSuite, 7, 7, true},
-        {"acquireSuite succeeds without a suite", false, host::SuiteAvailability::FailWithoutSuite, 0, 0, true},
-        {"suite missing", false, host::SuiteAvailability::Missing, 0, host::kSuiteMissingCode, true},
+        {"no suite registry", true, SuiteAvailability::Available, 0, 0, false},
+        {"acquireSuite fails", false, SuiteAvailability::FailWithoutSuite, 7, 7, true},
+        {"acquireSuite succeeds without a suite", false, SuiteAvailability::FailWithoutSuite, 0, 0, true},
+        {"suite missing", false, SuiteAvailability::Missing, 0, host::kSuiteMissingCode, true},
     };
     for (const RegistryCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,21 +13,19 @@
 
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
 #include "tests/common/float_bits.h"
+#include "tests/test_host/protocol_fixture.h"
+#include "tests/test_host/test_host.h"
 
 namespace ovfx::test {
 
-// The module of this build, loaded once per test program.
-host::Module& module();
-
 // A host and its session, for tests that need a fresh host per table row.
 struct HostRig {
-    host::TestHost host{module().entryPoint()};
+    TestHost host{module().entryPoint()};
     host::Session session{host};
 };
 
-inline void expectNoViolations(const host::TestHost& host) {
+inline void expectNoViolations(const TestHost& host) {
     EXPECT_TRUE(host.violations().empty()) << host.describeViolations() << "calls:\n" << host.log().describe();
 }
 
@@ -36,19 +34,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(module().loaded()) << module().error(); }
     void TearDown() override { expectNoViolations(host); }
 
-    host::TestHost host{module().entryPoint()};
+    TestHost host{module().entryPoint()};
     host::Session session{host};
 };
 
 // How often the module called `function` during the latest call of main.
-inline std::size_t callsInLastCommand(const host::TestHost& host, host::HostFunction function) {
+inline std::size_t callsInLastCommand(const TestHost& host, HostFunction function) {
     std::size_t count = 0;
-    for (const host::HostCall& call : host.log().sinceLastMain()) count += call.function == function ? 1 : 0;
+    for (const HostCall& call : host.log().sinceLastMain()) count += call.function == function ? 1 : 0;
     return count;
 }
-
-inline constexpr std::uint32_t kShowMessage = 0x100;
-inline constexpr const char* kAcquireFailed = "Not able to acquire OVFX Suite.";
 
 template <typename T>
 std::vector<unsigned char> bytesOf(const T& value) {

@@ -16,7 +16,6 @@
 namespace ovfx::test {
 namespace {
 
-using host::HostFunction;
 using OvFilter::ColorCorrectorThreeWayFilterRenderer;
 using ovfx::HistogramBlock;
 using OvFilter::ImageDescriptor;
@@ -271,7 +270,7 @@ TEST_F(RenderCommandTest, FormatsComeFromTheSuiteOrStayBgra) {
         setRange(r.session, kShadowsIndices, kShadowsValues);
         setRange(r.session, kMidtonesIndices, kMidtonesValues);
         setRange(r.session, kHighlightsIndices, kHighlightsValues);
-        if (c.suiteMissing) r.host.failures().suites["PF Pixel Format Suite"] = {host::SuiteAvailability::Missing, 0};
+        if (c.suiteMissing) r.host.failures().suites["PF Pixel Format Suite"] = {SuiteAvailability::Missing, 0};
         r.host.failures().noSuiteRegistry = c.noRegistry;
 
         Image input = testFrame(8, 6);

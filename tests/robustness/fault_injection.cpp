@@ -4,8 +4,6 @@
 
 namespace ovfx::test {
 
-using host::HostFunction;
-
 namespace {
 
 thread_local FaultInjector* tInjector = nullptr;
@@ -103,11 +101,11 @@ const char* modeName(FaultMode mode) {
 
 std::string describe(const Fault& fault) {
     if (fault.function == HostFunction::Main) return modeName(fault.mode);
-    return std::string(host::functionName(fault.function)) + " #" + std::to_string(fault.occurrence) + " " +
+    return std::string(functionName(fault.function)) + " #" + std::to_string(fault.occurrence) + " " +
            modeName(fault.mode) + " (" + std::to_string(fault.code) + ")";
 }
 
-FaultInjector::FaultInjector(host::TestHost& host) : host_(host), previous_(tInjector) {
+FaultInjector::FaultInjector(TestHost& host) : host_(host), previous_(tInjector) {
     tInjector = this;
     InputRecord& input = host.input();
     originals_.addParam = input.addParam;
@@ -134,7 +132,7 @@ void FaultInjector::arm(const Fault& fault) {
     fired_ = false;
     counts_.clear();
     if (fault.function == HostFunction::RegisterStrings) {
-        host::HostFailures& failures = host_.failures();
+        HostFailures& failures = host_.failures();
         failures.registerStringsCode = fault.code;
         if (fault.mode == FaultMode::LeavesZero) failures.registerStringsLeaves = 0;
         if (fault.mode == FaultMode::LeavesOther) failures.registerStringsLeaves = 0x5EED0001u;

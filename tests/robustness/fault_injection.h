@@ -13,8 +13,8 @@
 #include <string>
 
 #include "protocol/host_records.h"
-#include "hostkit/call_log.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/call_log.h"
+#include "tests/test_host/test_host.h"
 
 namespace ovfx::test {
 
@@ -35,7 +35,7 @@ enum class FaultMode {
 const char* modeName(FaultMode mode);
 
 struct Fault {
-    host::HostFunction function;
+    HostFunction function;
     FaultMode mode;
     int occurrence;  // 1: the first call of `function` after arm()
     std::int32_t code;
@@ -47,7 +47,7 @@ class FaultInjector {
 public:
     // Installs the injector into `host`'s records. Injectors nest like their hosts: the
     // latest one on a thread serves the calls until it goes.
-    explicit FaultInjector(host::TestHost& host);
+    explicit FaultInjector(TestHost& host);
     ~FaultInjector();
     FaultInjector(const FaultInjector&) = delete;
     FaultInjector& operator=(const FaultInjector&) = delete;
@@ -58,7 +58,7 @@ public:
     bool fired() const { return fired_; }
 
     // Called by the wrappers: whether this call of `function` is the one to fail.
-    bool shouldFail(host::HostFunction function);
+    bool shouldFail(HostFunction function);
     const Fault& fault() const { return fault_; }
     // The suite table to hand to the module in place of the host's.
     const void* wrapSuite(const char* name, const void* hostTable);
@@ -77,7 +77,7 @@ public:
     const Originals& originals() const { return originals_; }
 
 private:
-    host::TestHost& host_;
+    TestHost& host_;
     FaultInjector* previous_;  // the injector of an enclosing host on this thread
     Originals originals_{};
     PixelFormatSuite pixelFormat_{};
@@ -86,7 +86,7 @@ private:
     bool armed_ = false;
     bool fired_ = false;
     Fault fault_{};
-    std::map<host::HostFunction, int> counts_;
+    std::map<HostFunction, int> counts_;
 };
 
 }  // namespace ovfx::test

@@ -20,7 +20,6 @@
 namespace ovfx::test {
 namespace {
 
-using host::HostFunction;
 using namespace ovfx::pixels;
 
 constexpr const char* kInitFailed = "ThreeWayColorCorrector could not be initialized.";
@@ -86,7 +85,7 @@ struct CommandRun {
 
 void prepare(CommandRun& run, Command command) {
     host::Session& session = run.rig.session;
-    host::TestHost& host = run.rig.host;
+    TestHost& host = run.rig.host;
     if (command == Command::GlobalSetup) return;
     ASSERT_EQ(session.globalSetup(), 0);
     if (command == Command::DefineParameters) return;
@@ -133,7 +132,7 @@ std::int32_t runCommand(CommandRun& run, Command command) {
 // allows (no parameters without global data, no frame without a sequence block).
 void finishSession(CommandRun& run, Command command) {
     host::Session& session = run.rig.session;
-    host::TestHost& host = run.rig.host;
+    TestHost& host = run.rig.host;
     if (command == Command::GlobalShutdown || host.input().globalData == nullptr) return;
     if (command <= Command::DefineParameters) {
         EXPECT_EQ(session.defineParameters(), 0);
@@ -219,7 +218,7 @@ void expectStopAtGroup(CommandRun& run, const Fault& fault) {
 void expectNoSequence(CommandRun& run, const Fault&) { EXPECT_EQ(run.rig.host.output().sequenceData, nullptr); }
 
 void expectReplacedSequence(CommandRun& run, const Fault&) {
-    host::TestHost& host = run.rig.host;
+    TestHost& host = run.rig.host;
     EXPECT_FALSE(host.handles().isLive(run.priorSequence));
     ASSERT_NE(host.output().sequenceData, nullptr);
     EXPECT_NE(host.output().sequenceData, run.priorSequence);
@@ -377,7 +376,7 @@ std::vector<Fault> faultsFor(Command command) {
     prepare(clean, command);
     runCommand(clean, command);
     std::map<HostFunction, int> calls;
-    for (const host::HostCall& call : clean.rig.host.log().sinceLastMain()) ++calls[call.function];
+    for (const HostCall& call : clean.rig.host.log().sinceLastMain()) ++calls[call.function];
 
     std::vector<Fault> faults;
     for (const auto& [function, count] : calls) {
@@ -422,7 +421,7 @@ TEST_P(HostFailureMatrix, EveryFailingCallIsSurvived) {
                                             : expected->result == Result::InjectedCode ? fault.code
                                                                                        : expected->fixed;
         EXPECT_EQ(run.result, expectedResult);
-        host::TestHost& host = run.rig.host;
+        TestHost& host = run.rig.host;
         if (expected->message != nullptr) {
             EXPECT_NE(host.output().outFlags & 0x100u, 0u);
             EXPECT_EQ(host.message(), expected->message);

@@ -13,7 +13,7 @@ host::Module& module() {
     return loaded;
 }
 
-std::size_t strayModuleHandles(host::TestHost& host) {
+std::size_t strayModuleHandles(TestHost& host) {
     std::size_t stray = 0;
     const Handle sequence = host.input().sequenceData;
     for (Handle handle : host.handles().liveHandles()) {

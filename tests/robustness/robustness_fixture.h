@@ -13,7 +13,7 @@
 
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 #include "pixels/pixel_formats.h"
 #include "pixels/pixel_formats.h"
 #include "tests/robustness/caller_state.h"
@@ -29,7 +29,7 @@ std::string modulePath();
 // latest one on a thread is the one whose calls are checked, until it goes.
 struct Rig {
     CallerStateCheck check;
-    host::TestHost host{&checkedMain};
+    TestHost host{&checkedMain};
     FaultInjector injector{host};
     host::Session session{host};
 
@@ -44,7 +44,7 @@ private:
 
 // Live handles that the module created and the host does not hold as sequence data: at the
 // end of a session there must be none.
-std::size_t strayModuleHandles(host::TestHost& host);
+std::size_t strayModuleHandles(TestHost& host);
 
 using ovfx::pixels::bytesPerPixel;
 

@@ -138,7 +138,7 @@ TEST(Stress, ThousandRandomCommandSequences) {
         SCOPED_TRACE("sequence " + std::to_string(n));
         Rig rig;
         host::Session& session = rig.session;
-        host::TestHost& host = rig.host;
+        TestHost& host = rig.host;
         ASSERT_EQ(session.globalSetup(), 0);
         bool defined = false;
         std::vector<Handle> sequences;  // the blocks the host holds

@@ -4,12 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
-
-using host::HostFunction;
 
 // The formats in the order they must reach the host: "vuya" "Vuya" "VUya" "bgra" "Bgra"
 // "BGra" "argb" "Argb" "ARgb".
@@ -50,7 +48,7 @@ TEST_F(ProtocolTest, GlobalSetupRegistersStringsKeepsRegistrationAndRegistersNin
     expected.insert(expected.end(), 9, HostFunction::AddSupportedPixelFormat);
     expected.push_back(HostFunction::ReleaseSuite);
     const auto calls = host.log().sinceLastMain();
-    EXPECT_EQ(host::CallLog::functions(calls), expected) << host.log().describe();
+    EXPECT_EQ(CallLog::functions(calls), expected) << host.log().describe();
     EXPECT_EQ(calls[1].args[0], 4);  // newHandle size
     for (const auto& call : calls) {
         if (call.function == HostFunction::AcquireSuite || call.function == HostFunction::ReleaseSuite) {
@@ -64,7 +62,7 @@ enum class Release { None, ValueOnEntry, HostRegistration, Value0x1234 };
 
 struct SetupFailureCase {
     const char* name;
-    std::function<void(host::HostFailures&)> inject;
+    std::function<void(HostFailures&)> inject;
     std::int32_t result;
     const char* message;  // null: no message
     HostFunction via;
@@ -75,37 +73,37 @@ struct SetupFailureCase {
 
 const SetupFailureCase kSetupFailures[] = {
     {"registerStrings fails, variable left as the module set it",
-     [](host::HostFailures& f) { f.registerStringsCode = 7; }, 7, kInitFailed, HostFunction::CopyText,
+     [](HostFailures& f) { f.registerStringsCode = 7; }, 7, kInitFailed, HostFunction::CopyText,
      Release::ValueOnEntry, false, false},
-    {"registerStrings fails and leaves 0", [](host::HostFailures& f) {
+    {"registerStrings fails and leaves 0", [](HostFailures& f) {
          f.registerStringsCode = -25;
          f.registerStringsLeaves = 0;
      },
      -25, kInitFailed, HostFunction::CopyText, Release::None, false, false},
-    {"registerStrings fails and leaves a value", [](host::HostFailures& f) {
+    {"registerStrings fails and leaves a value", [](HostFailures& f) {
          f.registerStringsCode = 3;
          f.registerStringsLeaves = 0x1234;
      },
      3, kInitFailed, HostFunction::CopyText, Release::Value0x1234, false, false},
-    {"newHandle(4) returns null", [](host::HostFailures& f) { f.newHandle = host::CallCountdown::at(1); }, 4,
+    {"newHandle(4) returns null", [](HostFailures& f) { f.newHandle = CallCountdown::at(1); }, 4,
      kInitFailed, HostFunction::CopyText, Release::HostRegistration, false, false},
-    {"no suite registry", [](host::HostFailures& f) { f.noSuiteRegistry = true; }, 0, kAcquireFailed,
+    {"no suite registry", [](HostFailures& f) { f.noSuiteRegistry = true; }, 0, kAcquireFailed,
      HostFunction::PrintText, Release::None, true, false},
     {"pixel format suite missing",
-     [](host::HostFailures& f) { f.suites["PF Pixel Format Suite"] = {host::SuiteAvailability::Missing, 0}; }, 0,
+     [](HostFailures& f) { f.suites["PF Pixel Format Suite"] = {SuiteAvailability::Missing, 0}; }, 0,
      kAcquireFailed, HostFunction::PrintText, Release::None, true, false},
     {"acquireSuite fails without a suite",
-     [](host::HostFailures& f) {
-         f.suites["PF Pixel Format Suite"] = {host::SuiteAvailability::FailWithoutSuite, 9};
+     [](HostFailures& f) {
+         f.suites["PF Pixel Format Suite"] = {SuiteAvailability::FailWithoutSuite, 9};
      },
      0, kAcquireFailed, HostFunction::PrintText, Release::None, true, false},
     {"acquireSuite returns an error but hands out the suite",
-     [](host::HostFailures& f) { f.suites["PF Pixel Format Suite"] = {host::SuiteAvailability::FailWithSuite, 9}; },
+     [](HostFailures& f) { f.suites["PF Pixel Format Suite"] = {SuiteAvailability::FailWithSuite, 9}; },
      0, nullptr, HostFunction::PrintText, Release::None, true, true},
     {"only the other suites missing",
-     [](host::HostFailures& f) {
-         f.suites["PF Group Param Suite"] = {host::SuiteAvailability::Missing, 0};
-         f.suites["PF Param Utils Suite"] = {host::SuiteAvailability::Missing, 0};
+     [](HostFailures& f) {
+         f.suites["PF Group Param Suite"] = {SuiteAvailability::Missing, 0};
+         f.suites["PF Param Utils Suite"] = {SuiteAvailability::Missing, 0};
      },
      0, nullptr, HostFunction::PrintText, Release::None, true, true},
 };
@@ -114,7 +112,7 @@ TEST(GlobalSetupFailure, EachFailureRowReportsReleasesAndLeavesItsState) {
     ASSERT_TRUE(module().loaded()) << module().error();
     for (const SetupFailureCase& row : kSetupFailures) {
         SCOPED_TRACE(row.name);
-        host::TestHost host(module().entryPoint());
+        TestHost host(module().entryPoint());
         row.inject(host.failures());
 
         EXPECT_EQ(host.call(GlobalSetup), row.result);

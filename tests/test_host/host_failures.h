@@ -1,4 +1,5 @@
-// The host failures that a test can inject. Every field's default is a host that works.
+// The host failures that a test can inject, through the host kit's observer. Every field's
+// default is a host that works.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,7 @@
 
 #include "protocol/host_interface.h"
 
-namespace ovfx::host {
-
-// The code that acquireSuite returns for a suite it does not have.
-inline constexpr std::int32_t kSuiteMissingCode = 1;
+namespace ovfx::test {
 
 // Fails the k-th call counted from the moment it is set (1: the next call), once.
 struct CallCountdown {
@@ -28,7 +26,7 @@ struct CallCountdown {
 
 enum class SuiteAvailability {
     Available,
-    Missing,           // kSuiteMissingCode, no suite
+    Missing,           // host::kSuiteMissingCode, no suite
     FailWithSuite,     // a non-zero code, and the suite handed out all the same
     FailWithoutSuite,  // a non-zero code, no suite
 };
@@ -61,4 +59,4 @@ struct HostFailures {
     std::set<std::int32_t> nullLookupEntries;  // for these entries only
 };
 
-}  // namespace ovfx::host
+}  // namespace ovfx::test

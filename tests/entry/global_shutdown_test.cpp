@@ -3,12 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
-
-using host::HostFunction;
 
 TEST_F(ProtocolTest, GlobalShutdownReleasesRegistrationAndDisposesZeroedGlobalData) {
     ASSERT_EQ(session.globalSetup(), 0);
@@ -20,11 +18,11 @@ TEST_F(ProtocolTest, GlobalShutdownReleasesRegistrationAndDisposesZeroedGlobalDa
 
     const auto calls = host.log().sinceLastMain();
     const std::vector<HostFunction> expected = {HostFunction::ReleaseStrings, HostFunction::DisposeHandle};
-    ASSERT_EQ(host::CallLog::functions(calls), expected) << host.log().describe();
+    ASSERT_EQ(CallLog::functions(calls), expected) << host.log().describe();
     EXPECT_EQ(calls[0].args[0], registration);
     EXPECT_EQ(calls[1].address, global);
 
-    const std::vector<unsigned char>* last = host.handles().contentsAtDispose(global);
+    const std::vector<unsigned char>* last = host.contentsAtDispose(global);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(*last, std::vector<unsigned char>(4, 0));
     EXPECT_EQ(host.input().globalData, nullptr);

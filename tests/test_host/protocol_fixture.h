@@ -1,5 +1,6 @@
-// Every protocol test gets a fresh host and session over the one loaded module; a test
-// ends with the host's record of protocol violations empty.
+// The fixture of the tests that drive the built module through main (entry/, params/, the
+// host kit's session): every test gets a fresh test host and session over the one loaded
+// module, and ends with the host's record of protocol violations empty.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 
 #include "hostkit/module_loader.h"
 #include "hostkit/session.h"
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 
 namespace ovfx::test {
 
@@ -30,7 +31,7 @@ protected:
         return word;
     }
 
-    host::TestHost host{module().entryPoint()};
+    TestHost host{module().entryPoint()};
     host::Session session{host};
 };
 

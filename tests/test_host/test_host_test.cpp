@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "hostkit/test_host.h"
+#include "tests/test_host/test_host.h"
 
 namespace ovfx::test {
 namespace {
@@ -117,7 +117,7 @@ const struct {
 TEST(TestHostFaultDetection, EachProtocolFaultIsRecorded) {
     for (const auto& row : kFaults) {
         SCOPED_TRACE("fault " + std::to_string(row.fault));
-        host::TestHost host(faultyMain);
+        TestHost host(faultyMain);
         host.call(row.fault, nullptr, &host.outputImage(), nullptr);
         const auto violations = host.takeViolations();
         if (row.seen == nullptr) {

@@ -1,4 +1,4 @@
-#include "tests/params/params_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 

@@ -1,7 +1,7 @@
 // Codes without a command return 0 before anything is read or written.
 #include <climits>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
@@ -30,7 +30,7 @@ const IgnoredCode kIgnoredCodes[] = {
     {static_cast<std::int32_t>(0xFFFFFF0Du), "negative, low byte is ParamChanged"},
 };
 
-void expectIgnored(host::TestHost& host, host::Session& session) {
+void expectIgnored(TestHost& host, host::Session& session) {
     for (const IgnoredCode& row : kIgnoredCodes) {
         SCOPED_TRACE("code " + std::to_string(row.code) + " (" + row.why + ")");
         const auto inputBefore = host.inputBytes();

@@ -3,17 +3,15 @@
 #include <optional>
 #include <vector>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
 
-using host::HostFunction;
-
 constexpr std::uint64_t kBlockSize = 2052;
 
 // A host-made block whose bytes tell where they stand.
-Handle hostBlock(host::TestHost& host, std::uint64_t size) {
+Handle hostBlock(TestHost& host, std::uint64_t size) {
     const Handle handle = host.handles().allocate(size, host::HandleCreator::Host);
     auto* bytes = static_cast<unsigned char*>(*handle);
     for (std::uint64_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
@@ -46,7 +44,7 @@ TEST_F(ProtocolTest, SequenceSetupHandsOutANewUninitialisedBlock) {
     EXPECT_EQ(host.handles().creator(sequence), host::HandleCreator::Module);
     EXPECT_TRUE(untouchedSinceAllocation(sequence, kBlockSize));
     const auto calls = host.log().sinceLastMain();
-    ASSERT_EQ(host::CallLog::functions(calls), std::vector<HostFunction>{HostFunction::NewHandle});
+    ASSERT_EQ(CallLog::functions(calls), std::vector<HostFunction>{HostFunction::NewHandle});
     EXPECT_EQ(calls[0].args[0], 2052);
     EXPECT_TRUE(host.messages().empty());
 }
@@ -84,7 +82,7 @@ TEST(SequenceRestore, KeepsTheRightSizeAndReplacesEverythingElse) {
     ASSERT_TRUE(module().loaded()) << module().error();
     for (const RestoreCase& row : kRestoreCases) {
         SCOPED_TRACE(row.name);
-        host::TestHost host(module().entryPoint());
+        TestHost host(module().entryPoint());
         const Handle existing = row.existing ? hostBlock(host, *row.existing) : nullptr;
         host.input().sequenceData = existing;
         if (row.newHandleFails) host.failures().newHandleForSize = kBlockSize;
@@ -112,7 +110,7 @@ TEST(SequenceRestore, KeepsTheRightSizeAndReplacesEverythingElse) {
                 EXPECT_EQ(host.handles().size(result), std::optional<std::uint64_t>(kBlockSize));
             }
         }
-        EXPECT_EQ(host::CallLog::functions(host.log().sinceLastMain()), expected) << host.log().describe();
+        EXPECT_EQ(CallLog::functions(host.log().sinceLastMain()), expected) << host.log().describe();
         EXPECT_EQ(host.input().sequenceData, existing);
         EXPECT_TRUE(host.messages().empty());
         EXPECT_TRUE(host.violations().empty()) << host.describeViolations();

@@ -1,11 +1,9 @@
 // The suite helpers' reports. A failed acquisition is covered with the GlobalSetup rows;
 // a failed release needs the registry to disappear between acquisition and release.
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
-
-using host::HostFunction;
 
 TEST_F(ProtocolTest, ReleaseWithoutRegistryReportsAndLeavesSetupSuccessful) {
     host.failures().registryVanishesAfterAcquire = true;

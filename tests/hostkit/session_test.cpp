@@ -4,12 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
-
-using host::HostFunction;
 
 struct WorkingPixel {
     float v, u, y, a;

@@ -1,8 +1,8 @@
-#include "hostkit/call_log.h"
+#include "tests/test_host/call_log.h"
 
 #include <sstream>
 
-namespace ovfx::host {
+namespace ovfx::test {
 
 const char* functionName(HostFunction function) {
     switch (function) {
@@ -75,8 +75,8 @@ std::vector<HostFunction> CallLog::functions(const std::vector<HostCall>& calls)
 
 std::string CallLog::describe() const {
     std::string lines;
-    for (const HostCall& call : calls_) lines += ovfx::host::describe(call) + "\n";
+    for (const HostCall& call : calls_) lines += ovfx::test::describe(call) + "\n";
     return lines;
 }
 
-}  // namespace ovfx::host
+}  // namespace ovfx::test

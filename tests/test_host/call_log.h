@@ -1,6 +1,6 @@
 // The ordered record of everything the module asked of the host, with the arguments as
 // they stood at the call. Each call of `main` is logged too, so the calls can be told
-// apart by command.
+// apart by command. The test host keeps it as the host kit's observer.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ovfx::host {
+namespace ovfx::test {
 
 enum class HostFunction {
     Main,  // the host's own call of the module's entry point
@@ -80,4 +80,4 @@ private:
     std::vector<HostCall> calls_;
 };
 
-}  // namespace ovfx::host
+}  // namespace ovfx::test

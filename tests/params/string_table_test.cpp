@@ -2,12 +2,10 @@
 // default texts that hosts translate, and the terminating entry.
 #include <string>
 
-#include "tests/protocol/protocol_fixture.h"
+#include "tests/test_host/protocol_fixture.h"
 
 namespace ovfx::test {
 namespace {
-
-using host::HostFunction;
 
 const std::string kPrefix = "$$$/Korvane/OvFilters/ColorThreeWay/";
 
