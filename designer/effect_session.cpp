@@ -1,5 +1,6 @@
 #include "designer/effect_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -123,15 +124,20 @@ EffectSession::EffectSession()
     }
 
     labels_ = labels;
-    records_.resize(ovfx::ParamCount);
-    std::memset(records_.data(), 0, sizeof(ovfx::ParamRecord) * records_.size());
-    for (std::size_t i = 0; i < defined.size(); ++i) {
-        records_[i + 1] = defined[i];
-        if (defined[i].type == ovfx::CheckBox) records_[i + 1].u.checkBox.label = labels_[i].c_str();
-        if (defined[i].type == ovfx::Button) records_[i + 1].u.button.label = labels_[i].c_str();
+    defined_ = defined;
+    for (std::size_t i = 0; i < defined_.size(); ++i) {
+        if (defined_[i].type == ovfx::CheckBox) defined_[i].u.checkBox.label = labels_[i].c_str();
+        if (defined_[i].type == ovfx::Button) defined_[i].u.button.label = labels_[i].c_str();
     }
+    records_.resize(ovfx::ParamCount);
+    reset();
     for (ovfx::ParamRecord& record : records_) params_.push_back(&record);
     catalogue_ = std::make_unique<looks::ParamCatalogue>(defined, labels_);
+}
+
+void EffectSession::reset() {
+    std::memset(records_.data(), 0, sizeof(ovfx::ParamRecord) * records_.size());
+    std::copy(defined_.begin(), defined_.end(), records_.begin() + 1);
 }
 
 EffectSession::~EffectSession() = default;

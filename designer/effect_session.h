@@ -26,7 +26,7 @@ using ParamValues = std::array<double, ovfx::ParamCount>;
 
 class EffectSession : public looks::EffectControls {
 public:
-    // Defines the parameters; throws an ovhost module error if the definitions fail.
+    // Defines the parameters, each at its default; throws std::runtime_error if the definitions fail.
     EffectSession();
     ~EffectSession() override;
     EffectSession(const EffectSession&) = delete;
@@ -35,6 +35,9 @@ public:
     const looks::ParamCatalogue& catalogue() const override { return *catalogue_; }
     ovfx::ParamRecord& param(int index) override;
     void paramChanged(int index) override;
+
+    // Every parameter back at its default, as in a new instance.
+    void reset();
 
     ParamValues values() const;
     // Takes over another instance's values as they stand, without any change report: that
@@ -49,7 +52,8 @@ public:
 private:
     void check(std::int32_t result, const char* command);
 
-    std::vector<ovfx::ParamRecord> records_;
+    std::vector<ovfx::ParamRecord> defined_;  // as the definitions gave them, labels pointing into labels_
+    std::vector<ovfx::ParamRecord> records_;  // index 0 is the input layer
     std::vector<ovfx::ParamRecord*> params_;
     ovfx::HistogramBlock histogram_{};
     void* sequenceData_ = &histogram_;

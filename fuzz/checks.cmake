@@ -16,10 +16,9 @@ target_link_libraries(ovfx_fuzz_message_check PUBLIC ovfx_looks)
 
 # Look files, loaded into the controls that the module's parameter definitions give in-process.
 add_library(ovfx_fuzz_look_check STATIC
-  ${OVFX_FUZZ_DIR}/in_process_controls.cpp
   ${OVFX_FUZZ_DIR}/look_file_check.cpp
 )
-target_link_libraries(ovfx_fuzz_look_check PUBLIC ovfx_fuzz_message_check ovfx_looks ovfx_params)
+target_link_libraries(ovfx_fuzz_look_check PUBLIC ovfx_fuzz_message_check ovfx_effect_session)
 
 # ovhost's readers are Linux code (libpng, libjpeg, /proc); the in-memory file needs memfd_create.
 if(NOT WIN32)

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "fuzz/message_check.h"
 #include "looks/look_controls.h"
 #include "looks/looks_error.h"
@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kFileName = "fuzz.look";
 constexpr const char* kOption = "--look";
 
-InProcessControls& controls() {
-    static InProcessControls instance;
+designer::EffectSession& controls() {
+    static designer::EffectSession instance;
     return instance;
 }
 
@@ -28,7 +28,7 @@ struct LookState {
     bool operator==(const LookState& other) const { return angles == other.angles && percents == other.percents; }
 };
 
-LookState lookState(InProcessControls& instance) {
+LookState lookState(designer::EffectSession& instance) {
     LookState state;
     for (const looks::ParamEntry& entry : instance.catalogue().entries()) {
         const ParamRecord& record = instance.param(entry.index);
@@ -39,7 +39,7 @@ LookState lookState(InProcessControls& instance) {
 }
 
 // Loads `text` into a new instance's controls: nothing when it loads, else the look error.
-std::optional<looks::LooksError> refusal(InProcessControls& instance, const std::string& text) {
+std::optional<looks::LooksError> refusal(designer::EffectSession& instance, const std::string& text) {
     instance.reset();
     try {
         looks::applyLookText(instance, text, kFileName, kOption);
@@ -52,7 +52,7 @@ std::optional<looks::LooksError> refusal(InProcessControls& instance, const std:
 }  // namespace
 
 std::string checkLookFile(const std::uint8_t* data, std::size_t size) {
-    InProcessControls& instance = controls();
+    designer::EffectSession& instance = controls();
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         if (const std::optional<looks::LooksError> error = refusal(instance, text)) {

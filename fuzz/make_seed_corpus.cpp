@@ -20,7 +20,7 @@
 
 #include "entry/commands.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "fuzz/pixel_processor_check.h"
 #include "hostkit/host.h"
 #include "hostkit/session.h"
@@ -344,7 +344,7 @@ void writeText(const std::string& path, const std::string& text) {
 
 void lookSeeds(const std::string& root) {
     const std::string dir = folder(root, "look_file");
-    fuzz::InProcessControls controls;
+    designer::EffectSession controls;
     looks::applyDemoLook(controls);
     writeText(dir + "/demo.look", looks::lookFileTextOf(controls));
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "looks/text_matching.h"
 
 namespace looks {
@@ -48,7 +48,7 @@ TEST(ClosestName, AnswersOnlyWithinAThirdOfTheLongerName) {
 }
 
 TEST(ClosestName, AMegabyteNameHasNoAnswer) {
-    ovfx::fuzz::InProcessControls controls;
+    designer::EffectSession controls;
     std::vector<std::string> names;
     for (const ParamEntry& entry : controls.catalogue().entries()) {
         if (entry.settable) names.push_back(controls.catalogue().uniqueName(entry.index));

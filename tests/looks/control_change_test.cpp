@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "looks/control_changes.h"
 #include "looks/looks_error.h"
 
@@ -39,7 +39,7 @@ TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
         {"Reset Midtones", "1", "--set: 'Reset Midtones' is a button: press it with --reset"},
     };
     for (const ChangeCase& c : cases) {
-        ovfx::fuzz::InProcessControls controls;
+        designer::EffectSession controls;
         const int index = controls.catalogue().resolve(c.name);
         std::string result;
         try {
@@ -54,7 +54,7 @@ TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
 }
 
 TEST(ControlChanges, APreviewDisablesTheControlsOfOtherRanges) {
-    ovfx::fuzz::InProcessControls controls;
+    designer::EffectSession controls;
     setParamFromText(controls, controls.catalogue().resolve("Preview Tonal Ranges"), "on", "--set");
     try {
         setParamFromText(controls, controls.catalogue().resolve("Midtones Saturation"), "120", "--set");

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "looks/control_changes.h"
 #include "looks/frei0r_form.h"
 #include "looks/look_controls.h"
@@ -46,7 +46,7 @@ TEST(Frei0rForm, ValuesOnTheFiltersScale) {
          "pick gives it"},
     };
     for (const FormCase& c : cases) {
-        ovfx::fuzz::InProcessControls controls;
+        designer::EffectSession controls;
         applyLookText(controls, c.look, "t.look", "--look");
         const Frei0rForm form = frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick);
         EXPECT_EQ(meltFilterText(form), c.melt) << c.what;
@@ -57,7 +57,7 @@ TEST(Frei0rForm, ValuesOnTheFiltersScale) {
 }
 
 TEST(Frei0rForm, FfmpegTakesValuesByPositionUpToTheLastChanged) {
-    ovfx::fuzz::InProcessControls controls;
+    designer::EffectSession controls;
     EXPECT_EQ(ffmpegFilterText(frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick)), "frei0r=ovfx_three_way");
     applyLookText(controls, "Midtones Saturation = 140", "t.look", "--look");
     const Frei0rForm form = frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/in_process_controls.h"
+#include "designer/effect_session.h"
 #include "looks/look_controls.h"
 #include "looks/look_file.h"
 #include "looks/looks_error.h"
@@ -30,7 +30,7 @@ protected:
         }
     }
 
-    ovfx::fuzz::InProcessControls controls_;
+    designer::EffectSession controls_;
 
 private:
     static std::string valueText(const LookValue& value) {
