@@ -1,27 +1,14 @@
 #include "renderer/color_corrector_three_way_filter_renderer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include "renderer/correctly_rounded_trig.h"
 #include "renderer/histogram_statistics.h"
 #include "renderer/pixel_processor.h"
+#include "renderer/prepared_frame.h"
 
 namespace OvFilter {
-
-namespace {
-
-// The single-precision value nearest to the square root of two (0x3FB504F3).
-constexpr float kSqrtTwo = 1.4142135f;
-
-HueRotation hueRotation(float rangeAngle, float masterAngle) {
-    const float theta = -(rangeAngle + masterAngle);
-    const ovfx::CosineSine rotation = ovfx::cosineAndSine(theta);
-    return HueRotation{rotation.cosine, rotation.sine};
-}
-
-}  // namespace
 
 ColorCorrectorThreeWayFilterRenderer::ColorCorrectorThreeWayFilterRenderer()
     : supportedPixelFormats{pixels::kFormat_BGra, pixels::kFormat_Bgra, pixels::kFormat_bgra, pixels::kFormat_VUya, pixels::kFormat_Vuya, pixels::kFormat_vuya},
@@ -127,28 +114,7 @@ bool ColorCorrectorThreeWayFilterRenderer::render(const ImageDescriptor* input, 
                                                   HistogramBlock* histogram) {
     clearHistogramCounts(*histogram);
 
-    settings.shadowsUpperLimit = std::min(1.0f, settings.shadowsThreshold + settings.shadowsSoftness);
-    settings.highlightsLowerLimit = std::max(0.0f, settings.highlightsThreshold - settings.highlightsSoftness);
-
-    const float masterHue = settings.wheels[Master].hueAngle;
-    settings.shadowsHueRotation = hueRotation(settings.wheels[Shadows].hueAngle, masterHue);
-    settings.midtonesHueRotation = hueRotation(settings.wheels[Midtones].hueAngle, masterHue);
-    settings.highlightsHueRotation = hueRotation(settings.wheels[Highlights].hueAngle, masterHue);
-
-    // The target lies on a circle of radius rho whatever the magnitude; magnitude and
-    // gain only set how far each pixel is pulled towards it.
-    const float rho = kSqrtTwo * settings.chromaRadius;
-    for (int r = 0; r < kTonalRangeCount; ++r) {
-        const ToneWheelSettings& wheel = settings.wheels[r];
-        const float scaledY = wheel.balanceY * settings.balanceScaleV;
-        const float scaledX = wheel.balanceX * settings.balanceScaleU;
-        const float phi = -ovfx::arcTangent2(scaledY, scaledX);
-        const ovfx::CosineSine direction = ovfx::cosineAndSineTimes(phi, rho);
-        BalanceTarget& target = settings.balanceTargets[r];
-        target.targetU = direction.cosine;
-        target.targetV = direction.sine;
-        target.strength = wheel.balanceMagnitude * wheel.balanceGain;
-    }
+    deriveRenderValues(settings);
 
     // The frame is processed at the input's size; a negative height is no frame at all.
     RenderJob job;

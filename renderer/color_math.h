@@ -98,7 +98,7 @@ inline T fastPow(T x, T e) {
     return floatFromBits(truncateToInt32(q));
 }
 
-// One range's levels, scaled to fullScale once per frame.
+// One range's levels, scaled to fullScale once per frame (prepareLevels).
 struct PreparedLevels {
     float blackIn;
     float widthIn;
@@ -107,22 +107,6 @@ struct PreparedLevels {
     float blackOut;
     float widthOut;
 };
-
-// 2^-17: exponents this close to one take no power at all.
-inline constexpr float kExponentOneTolerance = 7.62939453125e-6f;
-
-inline PreparedLevels prepareLevels(const LevelsSettings& levels, float fullScale) {
-    PreparedLevels p;
-    p.blackIn = levels.inputBlack * fullScale;
-    const float whiteIn = levels.inputWhite * fullScale;
-    p.widthIn = whiteIn - p.blackIn;
-    p.exponent = 1.0f / levels.gamma;
-    p.exponentIsOne = std::fabs(p.exponent - 1.0f) < kExponentOneTolerance;
-    p.blackOut = levels.outputBlack * fullScale;
-    const float whiteOut = levels.outputWhite * fullScale;
-    p.widthOut = whiteOut - p.blackOut;
-    return p;
-}
 
 // Luma below the input black clips to the output black; luma above the input white
 // extrapolates.
@@ -147,17 +131,6 @@ struct TonalBreakpoints {
     bool shadowsHardEdge;
     bool highlightsHardEdge;
 };
-
-inline TonalBreakpoints prepareBreakpoints(const CorrectionSettings& s) {
-    TonalBreakpoints b;
-    b.shadowsThreshold = s.shadowsThreshold;
-    b.shadowsUpperLimit = s.shadowsUpperLimit;
-    b.highlightsLowerLimit = s.highlightsLowerLimit;
-    b.highlightsThreshold = s.highlightsThreshold;
-    b.shadowsHardEdge = s.shadowsSoftness == 0.0f;
-    b.highlightsHardEdge = s.highlightsSoftness == 0.0f;
-    return b;
-}
 
 // Mixes a shadows value s, a midtones value m and a highlights value h for the luma
 // position y; the first test that holds decides.

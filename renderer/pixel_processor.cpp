@@ -26,37 +26,6 @@ float signedNoise() {
     return static_cast<float>(draw) / 16383.5f - 1.0f;
 }
 
-PreparedFrame prepareFrame(const CorrectionSettings& s) {
-    PreparedFrame f;
-    for (int r = 0; r < kTonalRangeCount; ++r) {
-        f.levels[r] = prepareLevels(s.levels[r], s.fullScale);
-        f.chroma[r].rotates = r != Master;
-        f.chroma[r].rotation = HueRotation{1.0f, 0.0f};
-        f.chroma[r].balance = s.balanceTargets[r];
-        f.chroma[r].saturation = s.wheels[r].saturation;
-    }
-    f.chroma[Shadows].rotation = s.shadowsHueRotation;
-    f.chroma[Midtones].rotation = s.midtonesHueRotation;
-    f.chroma[Highlights].rotation = s.highlightsHueRotation;
-    f.breakpoints = prepareBreakpoints(s);
-    f.fullScale = s.fullScale;
-    f.midGrey = s.midGrey;
-    f.neutralU = s.neutralU;
-    f.neutralV = s.neutralV;
-    f.impactMarkLow = (s.shadowsUpperLimit - s.shadowsThreshold) * 0.5f + s.shadowsThreshold;
-    f.impactMarkHigh = s.highlightsThreshold - (s.highlightsThreshold - s.highlightsLowerLimit) * 0.5f;
-    return f;
-}
-
-bool levelsMayDither(const PreparedFrame& frame) {
-    for (const PreparedLevels& l : frame.levels) {
-        if (l.widthIn != frame.fullScale || l.widthOut != frame.fullScale) {
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // Alpha travels as a bit pattern: a float round trip through x87 registers (the 32-bit
@@ -236,7 +205,7 @@ bool processPixels(RenderJob& job) {
     const RoundToNearestScope roundToNearest;
     const PreparedFrame frame = prepareFrame(*job.settings);
     PixelMode mode = selectPixelMode(job);
-    if (mode == PixelMode::Correction && levelsMayDither(frame) && isDitherFormat(job.srcFormat)) {
+    if (mode == PixelMode::Correction && frame.levelsMayDither && isDitherFormat(job.srcFormat)) {
         mode = PixelMode::DitheredCorrection;
     }
     const RowKernel kernel = rowKernelFor(mode, frame, pixels::activeInstructionSet());

@@ -7,6 +7,7 @@
 
 #include "renderer/color_math.h"
 #include "renderer/correction_settings.h"
+#include "renderer/prepared_frame.h"
 #include "protocol/histogram_block.h"
 #include "pixels/pixel_formats.h"
 
@@ -44,21 +45,6 @@ bool isDitherFormat(PixelFormat format);
 // precision (bit pattern 0x3B270D73).
 inline constexpr float kDitherAmplitude = 0.65f / 255.0f;
 
-// Everything the row kernels read, prepared once per frame.
-struct PreparedFrame {
-    PreparedLevels levels[kTonalRangeCount];
-    RangeChroma chroma[kTonalRangeCount];
-    TonalBreakpoints breakpoints;
-    float fullScale;
-    float midGrey;
-    float neutralU;
-    float neutralV;
-    float impactMarkLow;   // middle of the shadows transition
-    float impactMarkHigh;  // middle of the highlights transition
-};
-
-PreparedFrame prepareFrame(const CorrectionSettings& settings);
-
 // Processes `count` pixels of one working-format row. `src` and `dst` may be the same
 // row; every pixel is read completely before it is written. One luma count per pixel
 // goes to `counts`. The vector kernels expect the MXCSR to round to nearest, as it does
@@ -71,8 +57,6 @@ enum class PixelMode { TonalPreview, ImpactHighlights, ImpactMidtones, ImpactSha
 // The mode of a frame: the tonal-range preview wins over the impact preview, which wins
 // over the correction; dithering needs both non-identity levels and a dither format.
 PixelMode selectPixelMode(const RenderJob& job);
-// Dithering is possible unless all eight scaled level widths equal fullScale exactly.
-bool levelsMayDither(const PreparedFrame& frame);
 RowKernel scalarRowKernel(PixelMode mode);
 
 // The histogram bin of a luma: Y x 255 rounded to nearest, ties to even, clamped to

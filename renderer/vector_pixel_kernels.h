@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "pixels/row_blocks.h"
 #include "renderer/pixel_processor.h"
@@ -39,10 +38,11 @@ inline F divideBy(F x, F divisorOrReciprocal) {
     }
 }
 
+// The divisor or, where the kernel multiplies, its exact reciprocal from the frame's constants.
 template <bool kByReciprocal>
-inline float divisorLane(float divisor) {
+inline float divisorLane(float divisor, float reciprocal) {
     if constexpr (kByReciprocal) {
-        return 1.0f / divisor;
+        return reciprocal;
     } else {
         return divisor;
     }
@@ -59,9 +59,9 @@ struct LevelsLanes {
 };
 
 template <class V, bool kByReciprocal>
-inline LevelsLanes<V> levelsLanes(const PreparedLevels& p) {
-    return LevelsLanes<V>{p.blackIn, divisorLane<kByReciprocal>(p.widthIn), p.exponent, p.blackOut, p.widthOut,
-                          !p.exponentIsOne};
+inline LevelsLanes<V> levelsLanes(const PreparedLevels& p, float widthInReciprocal) {
+    return LevelsLanes<V>{p.blackIn, divisorLane<kByReciprocal>(p.widthIn, widthInReciprocal), p.exponent,
+                          p.blackOut, p.widthOut, !p.exponentIsOne};
 }
 
 // applyLevels: x below 0 (not -0, not NaN) becomes +0; the power is taken only for x != 0.
@@ -99,76 +99,29 @@ inline typename V::F identityLevelsMixed(typename V::F luma) {
     return clipped + (clipped - clipped);
 }
 
+// TonalBreakpoints and BlockBreakpoints in lanes.
 template <class V>
 struct BreakpointLanes {
     typename V::F shadowsThreshold;
     typename V::F shadowsUpperLimit;
     typename V::F highlightsLowerLimit;
     typename V::F highlightsThreshold;
-    typename V::F shadowsWidth;     // shadowsUpperLimit - shadowsThreshold
-    typename V::F highlightsWidth;  // highlightsThreshold - highlightsLowerLimit
-    // A luma strictly between these two fails tests 1 to 4 of tonalBlend and passes test 5,
-    // whatever the edges: above both shadows breakpoints and below both highlights ones.
-    // They are the two limits themselves when the breakpoints are in order, and an empty
-    // interval when one is NaN.
+    typename V::F shadowsWidth;
+    typename V::F highlightsWidth;
     typename V::F midtonesOnlyAbove;
     typename V::F midtonesOnlyBelow;
-    // Tests 1 and 2 of tonalBlend hold together exactly where y <= shadowsUpTo, tests 3
-    // and 4 where y >= highlightsFrom: y <= a or y <= b is y <= the larger of the two that
-    // are not NaN, and a comparison with NaN never holds.
     typename V::F shadowsUpTo;
     typename V::F highlightsFrom;
 };
 
-// The larger and the smaller of two breakpoints, leaving out a NaN, which no comparison
-// passes; NaN when both are.
-inline float largerBreakpoint(float a, float b) {
-    if (a != a) {
-        return b;
-    }
-    return b > a ? b : a;
-}
-
-inline float smallerBreakpoint(float a, float b) {
-    if (a != a) {
-        return b;
-    }
-    return b < a ? b : a;
-}
-
-// The bounds of BreakpointLanes::midtonesOnlyAbove and midtonesOnlyBelow.
-struct MidtonesOnlyInterval {
-    float above;
-    float below;
-};
-
-inline MidtonesOnlyInterval midtonesOnlyInterval(const TonalBreakpoints& b) {
-    const bool anyNaN = b.shadowsThreshold != b.shadowsThreshold || b.shadowsUpperLimit != b.shadowsUpperLimit ||
-                        b.highlightsLowerLimit != b.highlightsLowerLimit ||
-                        b.highlightsThreshold != b.highlightsThreshold;
-    if (anyNaN) {
-        return MidtonesOnlyInterval{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-    }
-    return MidtonesOnlyInterval{b.shadowsThreshold > b.shadowsUpperLimit ? b.shadowsThreshold : b.shadowsUpperLimit,
-                                b.highlightsThreshold < b.highlightsLowerLimit ? b.highlightsThreshold
-                                                                                : b.highlightsLowerLimit};
-}
-
 template <class V>
-inline BreakpointLanes<V> breakpointLanes(const TonalBreakpoints& b) {
-    const MidtonesOnlyInterval midtones = midtonesOnlyInterval(b);
-    return BreakpointLanes<V>{b.shadowsThreshold,
-                              b.shadowsUpperLimit,
-                              b.highlightsLowerLimit,
-                              b.highlightsThreshold,
-                              b.shadowsUpperLimit - b.shadowsThreshold,
-                              b.highlightsThreshold - b.highlightsLowerLimit,
-                              midtones.above,
-                              midtones.below,
-                              b.shadowsHardEdge ? largerBreakpoint(b.shadowsThreshold, b.shadowsUpperLimit)
-                                                : b.shadowsThreshold,
-                              b.highlightsHardEdge ? smallerBreakpoint(b.highlightsThreshold, b.highlightsLowerLimit)
-                                                   : b.highlightsThreshold};
+inline BreakpointLanes<V> breakpointLanes(const PreparedFrame& f) {
+    const TonalBreakpoints& b = f.breakpoints;
+    const BlockBreakpoints& block = f.blockBreakpoints;
+    return BreakpointLanes<V>{b.shadowsThreshold,        b.shadowsUpperLimit,     b.highlightsLowerLimit,
+                              b.highlightsThreshold,     block.shadowsWidth,      block.highlightsWidth,
+                              block.midtonesOnlyAbove,   block.midtonesOnlyBelow, block.shadowsUpTo,
+                              block.highlightsFrom};
 }
 
 // tonalBlend taken apart: the scalar form returns at the first test that holds, one pixel
@@ -371,11 +324,11 @@ void tonalPreviewRow(const PreparedFrame& f, const float* src, float* dst, std::
                      std::uint32_t* counts) {
     using F = typename V::F;
     using M = typename V::M;
-    const BreakpointLanes<V> b = breakpointLanes<V>(f.breakpoints);
+    const BreakpointLanes<V> b = breakpointLanes<V>(f);
     const F fullScale = f.fullScale;
-    const F scale = divisorLane<kByReciprocal>(f.fullScale);
+    const F scale = divisorLane<kByReciprocal>(f.fullScale, f.fullScaleReciprocal);
     const F midGrey = f.midGrey;
-    const F upperSpan = f.fullScale - f.midGrey;
+    const F upperSpan = f.upperSpan;
     const F neutralV = f.neutralV;
     const F neutralU = f.neutralU;
     const std::int32_t n = ovfx::pixels::pixelsInWholeBlocks<V>(count);
@@ -408,7 +361,7 @@ void impactPreviewRow(const PreparedFrame& f, const float* src, float* dst, std:
                       std::uint32_t* counts) {
     using F = typename V::F;
     using M = typename V::M;
-    const F scale = divisorLane<kByReciprocal>(f.fullScale);
+    const F scale = divisorLane<kByReciprocal>(f.fullScale, f.fullScaleReciprocal);
     const F low = f.impactMarkLow;
     const F high = f.impactMarkHigh;
     const F one = 1.0f;
@@ -460,13 +413,13 @@ template <class V, bool kDither, bool kByReciprocal, LevelsForm kLevels>
 void correctionRow(const PreparedFrame& f, const float* src, float* dst, std::int32_t count,
                    std::uint32_t* counts) {
     using F = typename V::F;
-    const BreakpointLanes<V> b = breakpointLanes<V>(f.breakpoints);
-    const F scale = divisorLane<kByReciprocal>(f.fullScale);
+    const BreakpointLanes<V> b = breakpointLanes<V>(f);
+    const F scale = divisorLane<kByReciprocal>(f.fullScale, f.fullScaleReciprocal);
     LevelsLanes<V> levels[kTonalRangeCount];
     FrameChromaLanes<V> chroma;
     chroma.master = chromaLanes<V, false>(f.chroma[Master]);
     for (int r = 0; r < kTonalRangeCount; ++r) {
-        levels[r] = levelsLanes<V, kByReciprocal>(f.levels[r]);
+        levels[r] = levelsLanes<V, kByReciprocal>(f.levels[r], f.widthInReciprocals[r]);
         if (r != Master) {
             chroma.ranges[r - 1] = chromaLanes<V, true>(f.chroma[r]);
         }

@@ -1,4 +1,5 @@
 #include "renderer/color_math.h"
+#include "renderer/prepared_frame.h"
 
 #include <cfenv>
 #include <cmath>

@@ -157,13 +157,13 @@ TEST(PixelMode, Selection) {
 
 TEST(Dither, NeedsNonIdentityWidths) {
     ColorCorrectorThreeWayFilterRenderer r;
-    EXPECT_FALSE(levelsMayDither(prepareFrame(derived(r))));
+    EXPECT_FALSE(prepareFrame(derived(r)).levelsMayDither);
     r.setLevelsGamma(Shadows, 2.2f);  // the exponent alone does not dither
     r.setLevelsInputBlack(Midtones, 0.5f);
     r.setLevelsInputWhite(Midtones, 1.5f);  // width still 1
-    EXPECT_FALSE(levelsMayDither(prepareFrame(derived(r))));
+    EXPECT_FALSE(prepareFrame(derived(r)).levelsMayDither);
     r.setLevelsOutputWhite(Highlights, 0.99f);
-    EXPECT_TRUE(levelsMayDither(prepareFrame(derived(r))));
+    EXPECT_TRUE(prepareFrame(derived(r)).levelsMayDither);
 }
 
 // Lumas at and between the render command's breakpoints, with the expected output luma
