@@ -23,6 +23,7 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/png_stream.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_colour_space.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_planes.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
   )
   target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG)

@@ -24,6 +24,7 @@
 #include "ovhost/shared_names.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "hostkit/session.h"
 #include "hostkit/test_host.h"

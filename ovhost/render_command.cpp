@@ -22,6 +22,7 @@
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/output_file.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/param_actions.h"
