@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ovhost/engine/buffer_pool.h"
+#include "ovhost/media/buffer_pool.h"
 #include "ovhost/engine/frame_render.h"
 #include "ovhost/engine/module_session.h"
 

@@ -1,6 +1,7 @@
 #include "ovhost/media/y4m_planes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -90,19 +91,31 @@ void unpack8BitRow(int horizontalShift, const unsigned char* y, const unsigned c
     }
 }
 
+// A 10- to 16-bit code as stored: two bytes, little-endian.
+unsigned loadCode16(const unsigned char* at) { return static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8; }
+
+void storeCode16(unsigned code, unsigned char* at) {
+    at[0] = static_cast<unsigned char>(code);
+    at[1] = static_cast<unsigned char>(code >> 8);
+}
+
 // A "Vuya" row of 10- to 16-bit video-range samples, each chroma sample over its block's
 // width: each code, taken as at most `top`, shifted up to 16 bits straight into the pixels.
 template <int HorizontalShift>
 void unpackDeepRowOf(const unsigned char* y, const unsigned char* u, const unsigned char* v, int width,
                      unsigned shift, unsigned top, unsigned char* out) {
-    const auto code = [&](const unsigned char* sample) {
-        const unsigned value = static_cast<unsigned>(sample[0]) | static_cast<unsigned>(sample[1]) << 8;
-        return static_cast<std::uint16_t>(std::min(value, top) << shift);
+    constexpr int kBlock = 1 << HorizontalShift;
+    const auto pixelCode = [&](const unsigned char* at) {
+        return static_cast<std::uint16_t>(std::min(loadCode16(at), top) << shift);
     };
-    for (int x = 0; x < width; ++x, out += 8) {
-        const int c = x >> HorizontalShift;
-        const std::uint16_t pixel[4] = {code(v + 2 * c), code(u + 2 * c), code(y + 2 * x), 0xFFFF};
-        std::memcpy(out, pixel, sizeof pixel);
+    for (int x0 = 0, c = 0; x0 < width; x0 += kBlock, ++c) {
+        const std::uint16_t vCode = pixelCode(v + 2 * c);
+        const std::uint16_t uCode = pixelCode(u + 2 * c);
+        const int end = std::min(width, x0 + kBlock);
+        for (int x = x0; x < end; ++x, out += 8) {
+            const std::uint16_t pixel[4] = {vCode, uCode, pixelCode(y + 2 * x), 0xFFFF};
+            std::memcpy(out, pixel, sizeof pixel);
+        }
     }
 }
 
@@ -268,80 +281,79 @@ void packFrameSamples(const Frame& frame, std::vector<unsigned char>& planes) {
     }
 }
 
-// Video-range pixels back to codes: a 16-bit sample rounded to nearest, ties upward, down to
-// the stream's depth and taken as at most `top`; an 8-bit sample is the code itself.
-struct VideoRangeNarrowing {
-    unsigned shift;  // 16 - depth; 8 for 8-bit samples of 8-bit pixels, which are not shifted
-    unsigned top;
+// Video-range pixel samples back to codes: an 8-bit sample is the code itself; a 16-bit one
+// is rounded to nearest, ties upward, down to the stream's depth and taken as at most `top`.
+template <typename Sample>
+struct VideoRangeCodes;
 
-    unsigned of16(const unsigned char* p) const {
-        const unsigned half = shift == 0 ? 0u : 1u << (shift - 1);
-        std::uint16_t sample;
-        std::memcpy(&sample, p, sizeof sample);
-        return std::min((static_cast<unsigned>(sample) + half) >> shift, top);
-    }
+template <>
+struct VideoRangeCodes<std::uint8_t> {
+    unsigned of(std::uint8_t sample) const { return sample; }
+    static void store(unsigned code, unsigned char* samples, int i) { samples[i] = static_cast<unsigned char>(code); }
 };
 
-void storeCode(unsigned code, std::size_t sampleBytes, unsigned char* at) {
-    at[0] = static_cast<unsigned char>(code);
-    if (sampleBytes == 2) at[1] = static_cast<unsigned char>(code >> 8);
-}
+template <>
+struct VideoRangeCodes<std::uint16_t> {
+    unsigned shift;
+    unsigned half;
+    unsigned top;
 
-// The `rows` (1 or 2) luma rows from `firstRow` on and the chroma row of their blocks, from
-// video-range pixels of `PixelBytes` (4: 8-bit, 8: deeper) in one pass: every pixel's codes
-// once, the chroma as the mean of its block, rounded to nearest with ties upward, as
-// subsampleChromaRows() takes it.
-template <int HorizontalShift, int PixelBytes>
-void packVideoRowsOf(const VideoRangeNarrowing& narrowing, std::size_t sampleBytes, const Frame& frame, int firstRow,
-                     int rows, unsigned char* y, std::size_t lumaRowBytes, unsigned char* u, unsigned char* v) {
+    unsigned of(std::uint16_t sample) const { return std::min((static_cast<unsigned>(sample) + half) >> shift, top); }
+    static void store(unsigned code, unsigned char* samples, int i) { storeCode16(code, samples + 2 * i); }
+};
+
+// The luma rows from `pixelRows` and the chroma row of their blocks, from video-range pixels
+// in one pass: every pixel's codes once, each chroma sample the mean of its block, rounded to
+// nearest with ties upward, as subsampleChromaRows() takes it. `Rows` is 1 or 2.
+template <int HorizontalShift, int Rows, typename Sample>
+void packVideoRowsOf(const VideoRangeCodes<Sample>& codes, const unsigned char* const* pixelRows, int width,
+                     unsigned char* const* lumaRows, unsigned char* u, unsigned char* v) {
+    using Codes = VideoRangeCodes<Sample>;
     constexpr int kBlock = 1 << HorizontalShift;
-    const int width = frame.width;
-    const int chromaWidth = (width + kBlock - 1) >> HorizontalShift;
-    const unsigned char* pixelRows[2] = {frame.row(firstRow), frame.row(firstRow + rows - 1)};
-    unsigned char* lumaRows[2] = {y, y + (rows - 1) * lumaRowBytes};
-    for (int c = 0; c < chromaWidth; ++c) {
-        const int start = c << HorizontalShift;
-        const int end = std::min(width, start + kBlock);
+    const auto pixel = [&](int r, int x) {
+        Sample samples[4];
+        std::memcpy(samples, pixelRows[r] + static_cast<std::size_t>(x) * sizeof samples, sizeof samples);
+        return std::array<unsigned, 3>{codes.of(samples[0]), codes.of(samples[1]), codes.of(samples[2])};
+    };
+    const auto means = [&](int c, int x0, int end) {
         unsigned uSum = 0;
         unsigned vSum = 0;
-        for (int r = 0; r < rows; ++r) {
-            for (int x = start; x < end; ++x) {
-                const unsigned char* pixel = pixelRows[r] + static_cast<std::size_t>(x) * PixelBytes;
-                if constexpr (PixelBytes == 4) {
-                    vSum += pixel[0];
-                    uSum += pixel[1];
-                    lumaRows[r][x] = pixel[2];
-                } else {
-                    vSum += narrowing.of16(pixel + 0);
-                    uSum += narrowing.of16(pixel + 2);
-                    storeCode(narrowing.of16(pixel + 4), sampleBytes, lumaRows[r] + x * sampleBytes);
-                }
+        for (int r = 0; r < Rows; ++r) {
+            for (int x = x0; x < end; ++x) {
+                const std::array<unsigned, 3> vuy = pixel(r, x);
+                vSum += vuy[0];
+                uSum += vuy[1];
+                Codes::store(vuy[2], lumaRows[r], x);
             }
         }
-        const unsigned count = static_cast<unsigned>(rows * (end - start));
-        storeCode((uSum + count / 2) / count, sampleBytes, u + c * sampleBytes);
-        storeCode((vSum + count / 2) / count, sampleBytes, v + c * sampleBytes);
-    }
+        const unsigned count = static_cast<unsigned>(Rows * (end - x0));
+        Codes::store((uSum + count / 2) / count, u, c);
+        Codes::store((vSum + count / 2) / count, v, c);
+    };
+    const int wholeBlocks = width >> HorizontalShift;
+    // Whole blocks with the block's width fixed, so that the mean's division is a shift.
+    for (int c = 0; c < wholeBlocks; ++c) means(c, c * kBlock, c * kBlock + kBlock);
+    if (wholeBlocks * kBlock < width) means(wholeBlocks, wholeBlocks * kBlock, width);
 }
 
-template <int PixelBytes>
-void packVideoRowsWith(int horizontalShift, const VideoRangeNarrowing& narrowing, std::size_t sampleBytes,
-                       const Frame& frame, int firstRow, int rows, unsigned char* y, std::size_t lumaRowBytes,
-                       unsigned char* u, unsigned char* v) {
+template <int Rows, typename Sample>
+void packVideoRowsIn(int horizontalShift, const VideoRangeCodes<Sample>& codes, const unsigned char* const* pixelRows,
+                     int width, unsigned char* const* lumaRows, unsigned char* u, unsigned char* v) {
     switch (horizontalShift) {
-        case 0: packVideoRowsOf<0, PixelBytes>(narrowing, sampleBytes, frame, firstRow, rows, y, lumaRowBytes, u, v); break;
-        case 1: packVideoRowsOf<1, PixelBytes>(narrowing, sampleBytes, frame, firstRow, rows, y, lumaRowBytes, u, v); break;
-        default: packVideoRowsOf<2, PixelBytes>(narrowing, sampleBytes, frame, firstRow, rows, y, lumaRowBytes, u, v); break;
+        case 0: packVideoRowsOf<0, Rows>(codes, pixelRows, width, lumaRows, u, v); break;
+        case 1: packVideoRowsOf<1, Rows>(codes, pixelRows, width, lumaRows, u, v); break;
+        default: packVideoRowsOf<2, Rows>(codes, pixelRows, width, lumaRows, u, v); break;
     }
 }
 
-void packVideoRows(int horizontalShift, const VideoRangeNarrowing& narrowing, std::size_t sampleBytes,
-                   const Frame& frame, int firstRow, int rows, unsigned char* y, std::size_t lumaRowBytes,
-                   unsigned char* u, unsigned char* v) {
-    if (sampleBytes == 1) {
-        packVideoRowsWith<4>(horizontalShift, narrowing, sampleBytes, frame, firstRow, rows, y, lumaRowBytes, u, v);
+template <typename Sample>
+void packVideoRows(int horizontalShift, const VideoRangeCodes<Sample>& codes, int rows,
+                   const unsigned char* const* pixelRows, int width, unsigned char* const* lumaRows, unsigned char* u,
+                   unsigned char* v) {
+    if (rows == 2) {
+        packVideoRowsIn<2>(horizontalShift, codes, pixelRows, width, lumaRows, u, v);
     } else {
-        packVideoRowsWith<8>(horizontalShift, narrowing, sampleBytes, frame, firstRow, rows, y, lumaRowBytes, u, v);
+        packVideoRowsIn<1>(horizontalShift, codes, pixelRows, width, lumaRows, u, v);
     }
 }
 
@@ -364,15 +376,23 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
     const std::size_t lumaRowBytes = static_cast<std::size_t>(width) * sampleBytes;
     const std::size_t chromaRowBytes = static_cast<std::size_t>(chromaWidth) * sampleBytes;
     const int block = 1 << layout.verticalShift;
-    if (!header.fullRange && layout.horizontalShift <= 2) {
-        const VideoRangeNarrowing narrowing{static_cast<unsigned>(16 - header.bitDepth), coding.maxCode()};
+    if (!header.fullRange && layout.horizontalShift <= 2 && block <= 2) {
+        const unsigned shift = static_cast<unsigned>(16 - header.bitDepth);
+        const VideoRangeCodes<std::uint16_t> deepCodes{shift, shift == 0 ? 0u : 1u << (shift - 1), coding.maxCode()};
         for (int chromaRow = 0; chromaRow < header.chromaHeight(); ++chromaRow) {
             const int firstRow = chromaRow << layout.verticalShift;
             const int rows = std::min(block, header.height - firstRow);
+            const unsigned char* pixelRows[2] = {frame.row(firstRow), frame.row(firstRow + rows - 1)};
+            unsigned char* lumaRows[2] = {yPlane + static_cast<std::size_t>(firstRow) * lumaRowBytes,
+                                          yPlane + static_cast<std::size_t>(firstRow + rows - 1) * lumaRowBytes};
             const std::size_t at = static_cast<std::size_t>(chromaRow) * chromaRowBytes;
-            packVideoRows(layout.horizontalShift, narrowing, sampleBytes, frame, firstRow, rows,
-                          yPlane + static_cast<std::size_t>(firstRow) * lumaRowBytes, lumaRowBytes, uPlane + at,
-                          vPlane + at);
+            if (sampleBytes == 1) {
+                packVideoRows(layout.horizontalShift, VideoRangeCodes<std::uint8_t>{}, rows, pixelRows, width, lumaRows,
+                              uPlane + at, vPlane + at);
+            } else {
+                packVideoRows(layout.horizontalShift, deepCodes, rows, pixelRows, width, lumaRows, uPlane + at,
+                              vPlane + at);
+            }
         }
         return;
     }

@@ -1,4 +1,4 @@
-#include "ovhost/engine/buffer_pool.h"
+#include "ovhost/media/buffer_pool.h"
 
 #include <sys/mman.h>
 
