@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ovhost/media/chroma_resampler.h"
+#include "ovhost/media/y4m_vector_rows.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovhost {
@@ -156,7 +157,12 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
             if (header.bitDepth == 8) {
                 unpack8BitRow(layout.horizontalShift, y, u, v, width, frame.row(row));
             } else {
-                unpackDeepRow(layout.horizontalShift, y, u, v, width, shift, coding.maxCode(), frame.row(row));
+                const int hs = layout.horizontalShift;
+                const unsigned top = coding.maxCode();
+                const int done = unpackDeepVideoRowVectors(hs, y, u, v, width, shift, top, frame.row(row));
+                const std::size_t chromaDone = 2 * static_cast<std::size_t>(done >> hs);
+                unpackDeepRow(hs, y + 2 * static_cast<std::size_t>(done), u + chromaDone, v + chromaDone,
+                              width - done, shift, top, frame.row(row) + 8 * static_cast<std::size_t>(done));
             }
         }
         return;
@@ -390,8 +396,16 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
                 packVideoRows(layout.horizontalShift, VideoRangeCodes<std::uint8_t>{}, rows, pixelRows, width, lumaRows,
                               uPlane + at, vPlane + at);
             } else {
-                packVideoRows(layout.horizontalShift, deepCodes, rows, pixelRows, width, lumaRows, uPlane + at,
-                              vPlane + at);
+                const int hs = layout.horizontalShift;
+                const int done = packDeepVideoRowVectors(hs, rows, pixelRows, width, shift, lumaRows, uPlane + at,
+                                                         vPlane + at);
+                const unsigned char* pixelsLeft[2] = {pixelRows[0] + 8 * static_cast<std::size_t>(done),
+                                                      pixelRows[1] + 8 * static_cast<std::size_t>(done)};
+                unsigned char* lumaLeft[2] = {lumaRows[0] + 2 * static_cast<std::size_t>(done),
+                                              lumaRows[1] + 2 * static_cast<std::size_t>(done)};
+                const std::size_t chromaDone = at + 2 * static_cast<std::size_t>(done >> hs);
+                packVideoRows(hs, deepCodes, rows, pixelsLeft, width - done, lumaLeft, uPlane + chromaDone,
+                              vPlane + chromaDone);
             }
         }
         return;
