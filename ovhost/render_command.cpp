@@ -88,7 +88,7 @@ SourceFrame readFirstFrame(FrameReader& source, BufferPool& buffers) {
     return first;
 }
 
-// The way of every frame of the run: where its planes come from, the formats that the module
+// The way of every frame of the run: who unpacks its planes, the formats that the module
 // receives and writes and the output file holds, and what the reports take of it.
 FrameRecipe recipeFor(const RenderOptions& options, const FrameReader& source, Container outputContainer,
                       const Frame& firstFrame) {
@@ -125,9 +125,6 @@ void addInstances(std::vector<std::unique_ptr<ModuleSession>>& sessions, std::si
     }
 }
 
-// A clip that fails at a frame keeps the frames written before it: every output is finished
-// with them, a valid file of those frames, and the failure names the frame. With no frame
-// written, every destination stays as it was.
 // Every output finished and put in place, the video last.
 void commitOutputs(FrameWriter& video, FrameReports& reports) {
     video.finish();
@@ -144,6 +141,9 @@ void writeFrame(RenderedFrame& rendered, FrameWriter& video, FrameReports& repor
     buffers.give(rendered.picture.bytes);
 }
 
+// A clip that fails at a frame keeps the frames written before it: every output is finished
+// with them, a valid file of those frames, and the failure names the frame. With no frame
+// written, every destination stays as it was.
 [[noreturn]] void failAtFrame(ExitCode code, const std::string& message, long long framesWritten,
                               FrameWriter& video, FrameReports& reports, ProgressLine& progress) {
     progress.finish();
