@@ -60,6 +60,22 @@ void storeCodes(const std::uint16_t* codes, int count, std::size_t sampleBytes, 
     }
 }
 
+// The sizes of a stream's rows, luma and chroma, as stored.
+struct PlaneGeometry {
+    explicit PlaneGeometry(const Y4mStreamHeader& header)
+        : layout(chromaLayoutInfo(header.chroma)),
+          sampleBytes(header.sampleBytes()),
+          chromaWidth(header.chromaWidth()),
+          lumaRowBytes(static_cast<std::size_t>(header.width) * sampleBytes),
+          chromaRowBytes(static_cast<std::size_t>(chromaWidth) * sampleBytes) {}
+
+    const ChromaLayoutInfo& layout;
+    std::size_t sampleBytes;
+    int chromaWidth;
+    std::size_t lumaRowBytes;
+    std::size_t chromaRowBytes;
+};
+
 // The planes of a run of whole rows: the luma rows from `firstRow` on and the chroma rows that
 // cover them, each plane's rows packed.
 struct PlaneRows {
@@ -129,8 +145,8 @@ void unpackDeepRow(int horizontalShift, const unsigned char* y, const unsigned c
     }
 }
 
-// The frame's rows of `planes`, through full-resolution rows of codes (8-bit video range
-// straight into the pixels).
+// The frame's rows of `planes`: video range straight into the pixels, full range through
+// full-resolution rows of codes.
 void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& frame) {
     if (samplesAreThePixels(header)) {
         unpackSamples(header.bitDepth, planes.y, planes.u, planes.v,
@@ -138,22 +154,19 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
                       frame.row(planes.firstRow));
         return;
     }
-    const ChromaLayoutInfo& layout = chromaLayoutInfo(header.chroma);
+    const PlaneGeometry g(header);
+    const ChromaLayoutInfo& layout = g.layout;
     const Y4mSampleCoding coding = header.sampleCoding();
-    const std::size_t sampleBytes = header.sampleBytes();
     const int width = header.width;
-    const int chromaWidth = header.chromaWidth();
-    const std::size_t lumaRowBytes = static_cast<std::size_t>(width) * sampleBytes;
-    const std::size_t chromaRowBytes = static_cast<std::size_t>(chromaWidth) * sampleBytes;
     if (!header.fullRange && layout.horizontalShift <= 2) {
         const unsigned shift = static_cast<unsigned>(16 - header.bitDepth);
         for (int r = 0; r < planes.rows; ++r) {
             const int row = planes.firstRow + r;
             const std::size_t chromaRow = static_cast<std::size_t>((row >> layout.verticalShift) -
                                                                    (planes.firstRow >> layout.verticalShift));
-            const unsigned char* y = planes.y + static_cast<std::size_t>(r) * lumaRowBytes;
-            const unsigned char* u = planes.u + chromaRow * chromaRowBytes;
-            const unsigned char* v = planes.v + chromaRow * chromaRowBytes;
+            const unsigned char* y = planes.y + static_cast<std::size_t>(r) * g.lumaRowBytes;
+            const unsigned char* u = planes.u + chromaRow * g.chromaRowBytes;
+            const unsigned char* v = planes.v + chromaRow * g.chromaRowBytes;
             if (header.bitDepth == 8) {
                 unpack8BitRow(layout.horizontalShift, y, u, v, width, frame.row(row));
             } else {
@@ -177,10 +190,10 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
         const int row = planes.firstRow + r;
         const std::size_t chromaRow = static_cast<std::size_t>((row >> layout.verticalShift) -
                                                                (planes.firstRow >> layout.verticalShift));
-        loadCodes(planes.y + static_cast<std::size_t>(r) * lumaRowBytes, width, sampleBytes, y);
-        loadCodes(planes.u + chromaRow * chromaRowBytes, chromaWidth, sampleBytes, chromaCodes);
+        loadCodes(planes.y + static_cast<std::size_t>(r) * g.lumaRowBytes, width, g.sampleBytes, y);
+        loadCodes(planes.u + chromaRow * g.chromaRowBytes, g.chromaWidth, g.sampleBytes, chromaCodes);
         upsampleChromaRow(chromaCodes, width, layout.horizontalShift, u);
-        loadCodes(planes.v + chromaRow * chromaRowBytes, chromaWidth, sampleBytes, chromaCodes);
+        loadCodes(planes.v + chromaRow * g.chromaRowBytes, g.chromaWidth, g.sampleBytes, chromaCodes);
         upsampleChromaRow(chromaCodes, width, layout.horizontalShift, v);
         coding.toPixels(y, u, v, width, frame.row(row));
     }
@@ -374,13 +387,10 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
     unsigned char* yPlane = planes.data();
     unsigned char* uPlane = yPlane + header.lumaPlaneBytes();
     unsigned char* vPlane = uPlane + header.chromaPlaneBytes();
-    const ChromaLayoutInfo& layout = chromaLayoutInfo(header.chroma);
+    const PlaneGeometry g(header);
+    const ChromaLayoutInfo& layout = g.layout;
     const Y4mSampleCoding coding = header.sampleCoding();
-    const std::size_t sampleBytes = header.sampleBytes();
     const int width = header.width;
-    const int chromaWidth = header.chromaWidth();
-    const std::size_t lumaRowBytes = static_cast<std::size_t>(width) * sampleBytes;
-    const std::size_t chromaRowBytes = static_cast<std::size_t>(chromaWidth) * sampleBytes;
     const int block = 1 << layout.verticalShift;
     if (!header.fullRange && layout.horizontalShift <= 2 && block <= 2) {
         const unsigned shift = static_cast<unsigned>(16 - header.bitDepth);
@@ -389,10 +399,10 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
             const int firstRow = chromaRow << layout.verticalShift;
             const int rows = std::min(block, header.height - firstRow);
             const unsigned char* pixelRows[2] = {frame.row(firstRow), frame.row(firstRow + rows - 1)};
-            unsigned char* lumaRows[2] = {yPlane + static_cast<std::size_t>(firstRow) * lumaRowBytes,
-                                          yPlane + static_cast<std::size_t>(firstRow + rows - 1) * lumaRowBytes};
-            const std::size_t at = static_cast<std::size_t>(chromaRow) * chromaRowBytes;
-            if (sampleBytes == 1) {
+            unsigned char* lumaRows[2] = {yPlane + static_cast<std::size_t>(firstRow) * g.lumaRowBytes,
+                                          yPlane + static_cast<std::size_t>(firstRow + rows - 1) * g.lumaRowBytes};
+            const std::size_t at = static_cast<std::size_t>(chromaRow) * g.chromaRowBytes;
+            if (g.sampleBytes == 1) {
                 packVideoRows(layout.horizontalShift, VideoRangeCodes<std::uint8_t>{}, rows, pixelRows, width, lumaRows,
                               uPlane + at, vPlane + at);
             } else {
@@ -413,7 +423,7 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
     // Per chroma row: the luma row at hand, and the full-resolution U and V rows of its blocks.
     thread_local std::vector<std::uint16_t> codes;
     codes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(1 + 2 * block) +
-                 static_cast<std::size_t>(chromaWidth));
+                 static_cast<std::size_t>(g.chromaWidth));
     std::uint16_t* y = codes.data();
     std::uint16_t* uRows[2] = {y + width, y + 2 * width};
     std::uint16_t* vRows[2] = {y + (1 + block) * width, y + (2 + block) * width};
@@ -423,13 +433,13 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
         const int rows = std::min(block, header.height - firstRow);
         for (int r = 0; r < rows; ++r) {
             coding.fromPixels(frame.row(firstRow + r), width, y, uRows[r], vRows[r]);
-            storeCodes(y, width, sampleBytes, yPlane + static_cast<std::size_t>(firstRow + r) * lumaRowBytes);
+            storeCodes(y, width, g.sampleBytes, yPlane + static_cast<std::size_t>(firstRow + r) * g.lumaRowBytes);
         }
-        const std::size_t at = static_cast<std::size_t>(chromaRow) * chromaRowBytes;
+        const std::size_t at = static_cast<std::size_t>(chromaRow) * g.chromaRowBytes;
         subsampleChromaRows(uRows, rows, width, layout.horizontalShift, chromaCodes);
-        storeCodes(chromaCodes, chromaWidth, sampleBytes, uPlane + at);
+        storeCodes(chromaCodes, g.chromaWidth, g.sampleBytes, uPlane + at);
         subsampleChromaRows(vRows, rows, width, layout.horizontalShift, chromaCodes);
-        storeCodes(chromaCodes, chromaWidth, sampleBytes, vPlane + at);
+        storeCodes(chromaCodes, g.chromaWidth, g.sampleBytes, vPlane + at);
     }
 }
 
