@@ -21,12 +21,16 @@ source bench/ovhost_bench_setup.sh
 make_clip "$layout"
 
 # "seconds peak-KiB" of the fastest of $runs runs of the command in "$@", its output dropped.
+# The seconds come from the clock in nanoseconds: GNU time's own are in hundredths, too coarse
+# for a run of a fraction of a second.
 fastest() {
-  local best="" line i
+  local best="" line start end i
   for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
+    start="$(date +%s.%N)"
+    /usr/bin/time -f '%M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
       { cat "$work/stderr.txt" >&2; exit 1; }
-    line="$(tail -1 "$work/time.txt")"
+    end="$(date +%s.%N)"
+    line="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }') $(tail -1 "$work/time.txt")"
     if [[ -z "$best" ]] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best="$line"; fi
   done
   echo "$best"
