@@ -170,26 +170,30 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }
 
-// "Vuya": 16-bit video-range luma and chroma in the working order. The codes move between
-// memory and the lanes through a small block in the pixels' own order; the arithmetic is the
-// scalar conversion's (sample_coding.h), operation by operation.
+// "Vuya": 16-bit video-range luma and chroma in the working order. A pixel's samples move
+// between memory and the lanes as two little-endian 32-bit words, V and U, then Y and A (x86
+// holds its 16-bit samples so); the arithmetic is the scalar conversion's (sample_coding.h),
+// operation by operation.
 template <class V>
 void lumaChroma16ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
+    using I = typename V::I;
+    const I low = 0xFFFF;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        float codes[4 * V::kLanes];
-        for (int k = 0; k < 4 * V::kLanes; ++k) {
-            std::uint16_t code;
-            std::memcpy(&code, source + 8 * i + 2 * k, sizeof code);
-            codes[k] = static_cast<float>(code);
+        std::uint32_t vuWords[V::kLanes];
+        std::uint32_t yaWords[V::kLanes];
+        for (int p = 0; p < V::kLanes; ++p) {
+            std::memcpy(&vuWords[V::laneOfPixel(p)], source + 8 * (i + p), 4);
+            std::memcpy(&yaWords[V::laneOfPixel(p)], source + 8 * (i + p) + 4, 4);
         }
-        F v, u, y, a;
-        V::loadPixelsInLaneOrder(codes, v, u, y, a);
+        const I vu = I::load(vuWords);
+        const I ya = I::load(yaWords);
         V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i),
-                                  (v - Depth16::kChromaZero) / Depth16::kChromaScale,
-                                  (u - Depth16::kChromaZero) / Depth16::kChromaScale,
-                                  (y - Depth16::kLumaBlack) / Depth16::kLumaScale, a / Depth16::kMaxCode);
+                                  (F(vu & low) - Depth16::kChromaZero) / Depth16::kChromaScale,
+                                  (F(vu >> 16) - Depth16::kChromaZero) / Depth16::kChromaScale,
+                                  (F(ya & low) - Depth16::kLumaBlack) / Depth16::kLumaScale,
+                                  F(ya >> 16) / Depth16::kMaxCode);
     }
     finishWithScalar(kConverterFormat_Vuya, kConverterFormatVUya, source + 8 * n, destination + 16 * n, width - n);
 }
@@ -207,21 +211,22 @@ inline typename V::I roundToWordCode(typename V::F x) {
 template <class V>
 void workingToLumaChroma16(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
+    using I = typename V::I;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
         F v, u, y, a;
         V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
-        float codes[4 * V::kLanes];
-        V::storePixelsInLaneOrder(
-            codes, floatFromBits(roundToWordCode<V>(v * Depth16::kChromaScale + Depth16::kChromaZero)),
-            floatFromBits(roundToWordCode<V>(u * Depth16::kChromaScale + Depth16::kChromaZero)),
-            floatFromBits(roundToWordCode<V>(y * Depth16::kLumaScale + Depth16::kLumaBlack)),
-            floatFromBits(roundToWordCode<V>(a * Depth16::kMaxCode)));
-        for (int k = 0; k < 4 * V::kLanes; ++k) {
-            std::uint32_t code;
-            std::memcpy(&code, &codes[k], sizeof code);
-            const std::uint16_t sample = static_cast<std::uint16_t>(code);
-            std::memcpy(destination + 8 * i + 2 * k, &sample, sizeof sample);
+        const I vu = roundToWordCode<V>(v * Depth16::kChromaScale + Depth16::kChromaZero) |
+                     roundToWordCode<V>(u * Depth16::kChromaScale + Depth16::kChromaZero) << 16;
+        const I ya = roundToWordCode<V>(y * Depth16::kLumaScale + Depth16::kLumaBlack) |
+                     roundToWordCode<V>(a * Depth16::kMaxCode) << 16;
+        std::uint32_t vuWords[V::kLanes];
+        std::uint32_t yaWords[V::kLanes];
+        vu.store(vuWords);
+        ya.store(yaWords);
+        for (int p = 0; p < V::kLanes; ++p) {
+            std::memcpy(destination + 8 * (i + p), &vuWords[V::laneOfPixel(p)], 4);
+            std::memcpy(destination + 8 * (i + p) + 4, &yaWords[V::laneOfPixel(p)], 4);
         }
     }
     finishWithScalar(kConverterFormatVUya, kConverterFormat_Vuya, source + 16 * n, destination + 8 * n, width - n);
