@@ -174,6 +174,30 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
 // between memory and the lanes as two little-endian 32-bit words, V and U, then Y and A (x86
 // holds its 16-bit samples so); the arithmetic is the scalar conversion's (sample_coding.h),
 // operation by operation.
+
+// The words (V, U) and (Y, A) of kLanes pixels at p, pixel i in lane laneOfPixel(i), and back.
+template <class V>
+inline void loadSampleWords(const unsigned char* p, typename V::I& vu, typename V::I& ya) {
+    std::uint32_t words[2][V::kLanes];
+    for (int i = 0; i < V::kLanes; ++i) {
+        std::memcpy(&words[0][V::laneOfPixel(i)], p + 8 * i, 4);
+        std::memcpy(&words[1][V::laneOfPixel(i)], p + 8 * i + 4, 4);
+    }
+    vu = V::I::load(words[0]);
+    ya = V::I::load(words[1]);
+}
+
+template <class V>
+inline void storeSampleWords(unsigned char* p, typename V::I vu, typename V::I ya) {
+    std::uint32_t words[2][V::kLanes];
+    vu.store(words[0]);
+    ya.store(words[1]);
+    for (int i = 0; i < V::kLanes; ++i) {
+        std::memcpy(p + 8 * i, &words[0][V::laneOfPixel(i)], 4);
+        std::memcpy(p + 8 * i + 4, &words[1][V::laneOfPixel(i)], 4);
+    }
+}
+
 template <class V>
 void lumaChroma16ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
     using F = typename V::F;
@@ -181,14 +205,8 @@ void lumaChroma16ToWorking(const unsigned char* source, unsigned char* destinati
     const I low = 0xFFFF;
     const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
     for (std::int32_t i = 0; i < n; i += V::kLanes) {
-        std::uint32_t vuWords[V::kLanes];
-        std::uint32_t yaWords[V::kLanes];
-        for (int p = 0; p < V::kLanes; ++p) {
-            std::memcpy(&vuWords[V::laneOfPixel(p)], source + 8 * (i + p), 4);
-            std::memcpy(&yaWords[V::laneOfPixel(p)], source + 8 * (i + p) + 4, 4);
-        }
-        const I vu = I::load(vuWords);
-        const I ya = I::load(yaWords);
+        I vu, ya;
+        loadSampleWords<V>(source + 8 * i, vu, ya);
         V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i),
                                   (F(vu & low) - Depth16::kChromaZero) / Depth16::kChromaScale,
                                   (F(vu >> 16) - Depth16::kChromaZero) / Depth16::kChromaScale,
@@ -220,14 +238,7 @@ void workingToLumaChroma16(const unsigned char* source, unsigned char* destinati
                      roundToWordCode<V>(u * Depth16::kChromaScale + Depth16::kChromaZero) << 16;
         const I ya = roundToWordCode<V>(y * Depth16::kLumaScale + Depth16::kLumaBlack) |
                      roundToWordCode<V>(a * Depth16::kMaxCode) << 16;
-        std::uint32_t vuWords[V::kLanes];
-        std::uint32_t yaWords[V::kLanes];
-        vu.store(vuWords);
-        ya.store(yaWords);
-        for (int p = 0; p < V::kLanes; ++p) {
-            std::memcpy(destination + 8 * (i + p), &vuWords[V::laneOfPixel(p)], 4);
-            std::memcpy(destination + 8 * (i + p) + 4, &yaWords[V::laneOfPixel(p)], 4);
-        }
+        storeSampleWords<V>(destination + 8 * i, vu, ya);
     }
     finishWithScalar(kConverterFormatVUya, kConverterFormat_Vuya, source + 16 * n, destination + 8 * n, width - n);
 }
