@@ -10,6 +10,7 @@ Groups (conftest.py runs one): identity, ffmpeg, layouts, bad_input, output_path
 import json
 import math
 import os
+import random
 import select
 import shutil
 import stat
@@ -741,6 +742,49 @@ def test_every_code_comes_back(depth, full):
             wrong = [c for c, (a, b) in enumerate(zip(before, after)) if a != b]
             check(not wrong, "%s: %d codes change, first %d -> %d" % (
                 name, len(wrong), before[wrong[0]], after[wrong[0]]) if wrong else "")
+
+
+# Deep video-range rows are unpacked and packed in vector blocks of eight pixels: every width
+# from one pixel to past two blocks, and one that ends in a part block, with codes above the
+# depth's top code in the 16-bit words. At neutral settings each code comes back clamped to the
+# top, and luma below black as black; one effect instance, and the render in the clip's own
+# format, in place, give the same file.
+DEEP_ROW_WIDTHS = (1, 3, 7, 8, 9, 13, 17, 99)
+DEEP_ROW_CASES = [(layout, depth) for layout in ("444", "422", "420") for depth in (10, 12, 16)]
+
+
+@group("layouts")
+@pytest.mark.parametrize("layout, depth", DEEP_ROW_CASES,
+                         ids=["layouts: %s %d-bit video range, widths %s, codes above the top come back clamped"
+                              % (layout, depth, ",".join(str(w) for w in DEEP_ROW_WIDTHS))
+                              for layout, depth in DEEP_ROW_CASES])
+def test_deep_rows_of_every_width_come_back_clamped(layout, depth):
+    rng = random.Random(depth * 1000 + int(layout))
+    top, black = (1 << depth) - 1, 16 << (depth - 8)
+    code = lambda: rng.randrange(1 << 16) if rng.random() < 0.2 else rng.randrange(1 << depth)
+    for width in DEEP_ROW_WIDTHS:
+        height = 5
+        chroma_width = width if layout == "444" else (width + 1) // 2
+        chroma_height = (height + 1) // 2 if layout == "420" else height
+        planes = ([code() for _ in range(width * height)],
+                  [code() for _ in range(chroma_width * chroma_height)],
+                  [code() for _ in range(chroma_width * chroma_height)])
+        media.write_y4m(path("deep.y4m"), width, height, 16, [planes], colour_space="C%sp%d" % (layout, depth),
+                        extra_fields="F25:1 Ip A1:1")
+        outputs = []
+        for extra in ([], ["--jobs", "1"], ["--format", "Vuya"]):
+            ovhost_ok("render", path("deep.y4m"), path("deep-out.y4m"), *extra)
+            outputs.append(open(path("deep-out.y4m"), "rb").read())
+        check(outputs[1] == outputs[0], "width %d: --jobs 1 gives another file" % width)
+        check(outputs[2] == outputs[0], "width %d: the render in the clip's own format gives another file" % width)
+        _, frames = media.read_y4m(path("deep-out.y4m"))
+        wanted = [[min(max(c, black), top) for c in planes[0]]]
+        if layout == "444":  # subsampled chroma goes through the resampling, which has its own cases
+            wanted += [[min(c, top) for c in plane] for plane in planes[1:]]
+        for name, want, got in zip("YUV", wanted, frames[0]):
+            wrong = [i for i, (a, b) in enumerate(zip(want, got)) if a != b]
+            check(not wrong, "width %d: %d %s codes wrong, first %d -> %d" % (
+                width, len(wrong), name, want[wrong[0]], got[wrong[0]]) if wrong else "")
 
 
 # ---------------------------------------------------------------- bad input
