@@ -5,6 +5,7 @@ Groups (conftest.py runs one): commands, bad_command_line.
 """
 
 import os
+import re
 import shutil
 
 import pytest
@@ -82,6 +83,31 @@ BAD_COMMAND_LINE_REFUSALS = [
     ("chroma other than 444", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "420"], 2,
      "--chroma 420: expected 444"),
     ("chroma without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
+    ("no command", [], 2, "no command given: expected params, render, demo, look, lut or guide-pictures"),
+    ("unknown command", ["bogus"], 2, "unknown command 'bogus': expected params, render, demo"),
+    ("- as the command", ["-"], 2, "unknown command '-'"),
+    ("-- alone", ["--"], 2, "unknown option '--'"),
+    ("an option joined to its value", ["--set=x"], 2, "unknown option '--set=x'"),
+    ("params with an operand", ["params", "extra"], 2, "unexpected argument 'extra'"),
+    ("render without operands", ["render"], 2, "render needs an input and an output: ovhost render IN OUT"),
+    ("render with three operands", ["render", "WORK/good.png", "OUT.png", "third.png"], 2,
+     "render needs an input and an output"),
+    ("lut without an output", ["lut"], 2, "lut needs one output: ovhost lut OUT.cube|OUT.clf"),
+    ("lut with two outputs", ["lut", "OUT.cube", "other.cube"], 2, "lut needs one output"),
+    ("lut size without a value", ["lut", "OUT.cube", "--size"], 2, "--size needs a value"),
+    ("set without =", ["render", "WORK/good.png", "OUT.png", "--set", "novalue"], 2,
+     '--set "novalue": expected "NAME=VALUE"'),
+    ("pick with neither = nor @", ["render", "WORK/good.png", "OUT.png", "--pick", "grey"], 2,
+     "--pick grey: expected grey|white|black=R,G,B or grey|white|black@X,Y,W,H"),
+    ("pick of an empty area", ["render", "WORK/good.png", "OUT.png", "--pick", "grey@0,0,0,1"], 2,
+     "--pick grey@0,0,0,1: expected grey@X,Y,W,H with whole numbers, W and H at least 1"),
+    ("pick area of two numbers", ["render", "WORK/good.png", "OUT.png", "--pick", "grey@a,b"], 2,
+     "--pick grey@a,b: expected grey@X,Y,W,H"),
+    ("ffmpeg chain asked of render", ["render", "WORK/good.png", "OUT.png", "--ffmpeg", "64x64"], 2,
+     "--ffmpeg WxH is an option of look: ovhost look --ffmpeg WxH [look options]"),
+    ("ffmpeg chain of an empty frame", ["look", "--ffmpeg", "0x5"], 2,
+     "--ffmpeg 0x5: expected the frame size as WIDTHxHEIGHT, each from 1 to 8192"),
+    ("ffmpeg chain of one number", ["look", "--ffmpeg", "64"], 2, "--ffmpeg 64: expected the frame size"),
 ]
 
 
@@ -89,6 +115,16 @@ BAD_COMMAND_LINE_REFUSALS = [
 @pytest.mark.parametrize("args, code, message", cases(BAD_COMMAND_LINE_REFUSALS))
 def test_bad_command_line_refused(good_inputs, args, code, message):
     e2e.refused(args, code, message)
+
+
+# Every way of asking for help prints the one usage text, which lists every registered format.
+@group("bad_command_line")
+def test_every_form_of_help_prints_the_usage():
+    texts = [ovhost_ok(*args).stdout for args in (["--help"], ["-h"], ["help"], ["render", "--help"])]
+    check(all(text == texts[0] for text in texts[1:]), "the forms of help print different texts")
+    usage = texts[0].decode()
+    for code in ("vuya", "Vuya", "VUya", "bgra", "Bgra", "BGra", "argb", "Argb", "ARgb"):
+        check(re.search(r"\b%s\b" % code, usage), "the usage does not list the format %s" % code)
 
 
 @group("bad_command_line")
