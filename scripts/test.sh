@@ -15,7 +15,7 @@ build() {
   if [ "$1" = designer ]; then
     JOBS="$jobs" bash scripts/designer.sh
   else
-    cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+    cmake --preset "$1" -DOVFX_BUILD_TESTS=ON >/dev/null && cmake --build --preset "$1" -j "$jobs"
   fi
 }
 
