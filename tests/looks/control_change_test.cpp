@@ -1,6 +1,8 @@
 // A single control set from text, as --set sets it: the value stored, or exactly the message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "designer/effect_session.h"
@@ -50,6 +52,30 @@ TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
             result = error.what();
         }
         EXPECT_EQ(result, c.result) << c.name << " = " << c.text.substr(0, 40);
+    }
+}
+
+// A percentage above 0 and at most 2 without its "%" is likely a fraction: set, and warned of.
+TEST(ControlChanges, APercentageTypedAsAFractionIsKeptWithAWarning) {
+    const ChangeCase cases[] = {
+        {"Midtones Saturation", "1.5", "--set: 1.5 is 1.5 %; did you mean 150 %?"},
+        {"Midtones Saturation", "2", "--set: 2 is 2 %; did you mean 200 %?"},
+        {"Midtones Balance Magnitude", "0.7", "--set: 0.7 is 0.7 %; did you mean 70 %?"},
+        {"Midtones Saturation", "1.5%", ""},
+        {"Midtones Saturation", "1.5 %", ""},
+        {"Midtones Saturation", "2.01", ""},
+        {"Midtones Saturation", "0", ""},
+        {"Midtones Hue Angle", "1.5", ""},
+    };
+    for (const ChangeCase& c : cases) {
+        designer::EffectSession controls;
+        const int index = controls.catalogue().resolve(c.name);
+        const std::optional<std::string> warning = setParamFromText(controls, index, c.text, "--set");
+        EXPECT_EQ(warning.value_or(""), c.result) << c.name << " = " << c.text;
+        if (controls.param(index).type == ovfx::FloatSlider) {
+            EXPECT_EQ(controls.param(index).u.slider.value, std::strtod(c.text.c_str(), nullptr))
+                << "the value typed is not the one kept: " << c.name << " = " << c.text;
+        }
     }
 }
 
