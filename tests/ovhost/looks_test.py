@@ -355,7 +355,7 @@ def psnr_figures(reference, other):
         10 * math.log10(255.0 * 255.0 / mse) if mse else float("inf")
 
 
-# The figures that the README states for the demo look on the demo's test chart, through
+# The figures that docs/ovhost.md states for the demo look on the demo's test chart, through
 # ffmpeg's lut3d in tetrahedral mode on 16-bit samples: (points, largest, mean, PSNR in dB).
 LUT_FIGURES = [(33, 10, 0.057, 58.0), (65, 6, 0.015, 64.9)]
 
@@ -392,7 +392,7 @@ def test_grid_points():
 
 @group("luts")
 def test_lut3d_figures():
-    """luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as the README states"""
+    """luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as docs/ovhost.md states"""
     folder = path("demo")
     shutil.rmtree(folder, ignore_errors=True)
     ovhost_ok("demo", "--out", folder)
@@ -412,7 +412,7 @@ def test_lut3d_figures():
         check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
         got = psnr_figures(direct, media.read_png(path("lut.png")))
         check(got[0] <= largest and got[1] <= mean and got[2] >= psnr,
-              "%d points: largest %d, mean %.4f, PSNR %.2f dB; the README states %d, %.3f, %.1f dB"
+              "%d points: largest %d, mean %.4f, PSNR %.2f dB; docs/ovhost.md states %d, %.3f, %.1f dB"
               % ((points,) + got + (largest, mean, psnr)))
 
 
