@@ -21,24 +21,41 @@ std::string wordList(const std::vector<std::string>& words) {
     return joined(quotedWords, " ");
 }
 
-// What an option's value completes to, by the form of its argument: "a|b|c" the choices,
-// "a|b=R,G,B" the choices with "=", a FILE, DIR or PATH a file name, NAME=VALUE a control name.
-std::string valueCase(const OptionRow& row) {
+// The bash that completes an option's value, by the form of its argument: NAME=VALUE a control
+// name, a FILE or PATH a file name, a DIR a folder, "a|b|c" the choices, "a|b=R,G,B" the
+// choices with "=" (the value goes on after it). The name may follow a quote and holds
+// spaces: each reply is the whole word.
+std::string valueCompletion(const OptionRow& row) {
     const std::string& argument = row.argument;
-    if (argument.find("NAME=") != std::string::npos) return "names";
-    if (argument.find("FILE") != std::string::npos || argument.find("PATH") != std::string::npos) return "files";
-    if (argument.find("DIR") != std::string::npos) return "folders";
-    if (argument.find('|') == std::string::npos) return "";
+    if (argument.find("NAME=") != std::string::npos) {
+        return "local quote=${cur:0:1} name typed; [[ $quote == [\\\"\\'] ]] || quote=\n"
+               "            typed=${cur#\"$quote\"}; typed=${typed//\\\\/}\n"
+               "            compopt -o nospace; COMPREPLY=()\n"
+               "            for name in \"${names[@]}\"; do\n"
+               "                [[ ${name,,} == \"${typed,,}\"* ]] || continue\n"
+               "                if [ -n \"$quote\" ]; then COMPREPLY+=(\"$quote$name=\"); else COMPREPLY+=(\"$(printf '%q' \"$name\")=\"); fi\n"
+               "            done\n"
+               "            return ;;\n";
+    }
+    if (argument.find("FILE") != std::string::npos || argument.find("PATH") != std::string::npos) {
+        return "compopt -o filenames; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
+    }
+    if (argument.find("DIR") != std::string::npos) {
+        return "compopt -o filenames; COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
+    }
+    if (argument.find('|') == std::string::npos) return "COMPREPLY=(); return ;;\n";
     const std::size_t equals = argument.find('=');
     const std::string choices = argument.substr(0, equals);
+    const std::string after = equals == std::string::npos ? "" : "=";
     std::vector<std::string> words;
     for (std::size_t start = 0;;) {
         const std::size_t bar = choices.find('|', start);
-        words.push_back(choices.substr(start, bar - start) + (equals == std::string::npos ? "" : "="));
+        words.push_back(choices.substr(start, bar - start) + after);
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
-    return "choices " + wordList(words);
+    return std::string(after.empty() ? "" : "compopt -o nospace; ") + "COMPREPLY=($(compgen -W \"" + wordList(words) +
+           "\" -- \"$cur\")); return ;;\n";
 }
 
 }  // namespace
@@ -53,7 +70,7 @@ std::string bashCompletionText(const std::vector<std::string>& controlNames) {
         "_ovhost() {\n"
         "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} command= i\n"
         "    local -a names=(" + wordList(controlNames) + ")\n"
-            "    local commands=" + quoted(joined(commands, " ")) + "\n"
+        "    local commands=" + quoted(joined(commands, " ")) + "\n"
         "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         "        case \" $commands \" in *\" ${COMP_WORDS[i]} \"*) command=${COMP_WORDS[i]}; break ;; esac\n"
         "    done\n"
@@ -61,27 +78,7 @@ std::string bashCompletionText(const std::vector<std::string>& controlNames) {
         "    case $prev in\n";
     for (const OptionRow& row : optionTable()) {
         if (!row.takesValue()) continue;
-        const std::string how = valueCase(row);
-        out += "        " + row.name + ") ";
-        if (how == "names") {
-            // The name may be typed after a quote and holds spaces: each reply is the whole word.
-            out += "local quote=${cur:0:1} name typed; [[ $quote == [\\\"\\'] ]] || quote=\n"
-                   "            typed=${cur#\"$quote\"}; typed=${typed//\\\\/}\n"
-                   "            compopt -o nospace; COMPREPLY=()\n"
-                   "            for name in \"${names[@]}\"; do\n"
-                   "                [[ ${name,,} == \"${typed,,}\"* ]] || continue\n"
-                   "                if [ -n \"$quote\" ]; then COMPREPLY+=(\"$quote$name=\"); else COMPREPLY+=(\"$(printf '%q' \"$name\")=\"); fi\n"
-                   "            done\n"
-                   "            return ;;\n";
-        } else if (how == "files") {
-            out += "compopt -o filenames; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n";
-        } else if (how == "folders") {
-            out += "compopt -o filenames; COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
-        } else if (how.rfind("choices ", 0) == 0) {
-            out += "compopt -o nospace; COMPREPLY=($(compgen -W \"" + how.substr(8) + "\" -- \"$cur\")); return ;;\n";
-        } else {
-            out += "COMPREPLY=(); return ;;\n";
-        }
+        out += "        " + row.name + ") " + valueCompletion(row);
     }
     out += "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
