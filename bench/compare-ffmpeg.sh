@@ -23,7 +23,7 @@ runs="${RUNS:-3}"
 ovhost="build/linux32/ovhost"
 bench="build/linux32/bench/render_command_bench"
 
-cmake --preset linux32 >/dev/null
+cmake --preset linux32 -DOVFX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset linux32 -j "${JOBS:-$(nproc)}" --target ovhost render_command_bench >/dev/null
 
 work="$(mktemp -d)"

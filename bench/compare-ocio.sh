@@ -18,7 +18,7 @@ command -v ocioperf >/dev/null || { echo "ocioperf is needed (Debian opencolorio
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-cmake --preset linux32 >/dev/null
+cmake --preset linux32 -DOVFX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset linux32 -j "$jobs" --target render_command_bench >/dev/null
 
 # A 3840x2160 picture whose values rise from left to right across the tonal range, as the

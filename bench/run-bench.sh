@@ -22,16 +22,16 @@ rounds="${ROUNDS:-3}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
-cmake --preset native >/dev/null
+cmake --preset native -DOVFX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset native -j "$jobs" --target pixel_processor_bench >/dev/null
-cmake --preset linux32 >/dev/null
+cmake --preset linux32 -DOVFX_BUILD_TESTS=ON >/dev/null
 cmake --build --preset linux32 -j "$jobs" --target render_command_bench row_stage_bench >/dev/null
 # The module chooses its instruction set itself and reads no setting, so each narrower set
 # is timed on a module built with that set as its widest, in a build folder of its own.
 have_wine=0
 if command -v wine >/dev/null; then
   have_wine=1
-  cmake --preset win32 >/dev/null
+  cmake --preset win32 -DOVFX_BUILD_TESTS=ON >/dev/null
   cmake --build --preset win32 -j "$jobs" --target render_command_bench row_stage_bench >/dev/null
 fi
 for set in scalar sse2; do

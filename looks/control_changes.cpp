@@ -5,6 +5,7 @@
 
 #include "looks/angle_range.h"
 #include "looks/colour_text.h"
+#include "looks/fraction_warning.h"
 #include "looks/looks_error.h"
 #include "looks/number_text.h"
 #include "looks/quoted_text.h"
@@ -71,8 +72,10 @@ std::string paramValueText(const ovfx::ParamRecord& record) {
     }
 }
 
-void setParamFromText(EffectControls& controls, int index, const std::string& text, const std::string& option) {
+std::optional<std::string> setParamFromText(EffectControls& controls, int index, const std::string& text,
+                                            const std::string& option) {
     refuseIfDisabled(controls, index, option);
+    std::optional<std::string> warning;
     ovfx::ParamRecord& record = controls.param(index);
     const std::string name = controls.catalogue().uniqueName(index);
     switch (record.type) {
@@ -94,6 +97,7 @@ void setParamFromText(EffectControls& controls, int index, const std::string& te
                                      numberText(slider.validMin, 0) + " to " + numberText(slider.validMax, 0));
             }
             record.u.slider.value = number;
+            warning = fractionWarning(option, number, splitUnit(text).unit == ValueUnit::Percent);
             break;
         }
         case ovfx::CheckBox: {
@@ -111,7 +115,7 @@ void setParamFromText(EffectControls& controls, int index, const std::string& te
             std::array<int, 3> rgb{};
             if (!parseColourText(text, rgb)) fail(ErrorKind::BadChange, option + ": " + name + " takes " + kColourSpellings);
             setBalanceColour(controls, index, rgb);
-            return;
+            return std::nullopt;
         }
         case ovfx::Button:
             fail(ErrorKind::BadChange, option + ": '" + name + "' is a button: press it with --reset");
@@ -119,6 +123,7 @@ void setParamFromText(EffectControls& controls, int index, const std::string& te
             fail(ErrorKind::BadChange, option + ": '" + name + "' has no value to set");
     }
     notifyChange(controls, index);
+    return warning;
 }
 
 }  // namespace looks

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "looks/effect_controls.h"
@@ -19,8 +20,10 @@ void notifyChange(EffectControls& controls, int index);
 // Sets parameter `index` from text as its control would take it, then sends the change report
 // if the parameter is supervised. Throws a usage error, with `option` first, for a value that
 // is not a number or lies outside the control's valid range, or a control that a preview has
-// disabled.
-void setParamFromText(EffectControls& controls, int index, const std::string& text, const std::string& option);
+// disabled. Returns the warning for a percentage that looks typed as a fraction
+// (looks/fraction_warning.h), which the value is set to all the same.
+std::optional<std::string> setParamFromText(EffectControls& controls, int index, const std::string& text,
+                                            const std::string& option);
 
 // Sets the balance colour `index` to 8-bit R, G, B and reports the change, as a pick does.
 void setBalanceColour(EffectControls& controls, int index, const std::array<int, 3>& rgb);

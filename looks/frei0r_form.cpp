@@ -12,6 +12,9 @@ namespace looks {
 namespace {
 
 constexpr const char* kFilterName = "ovfx_three_way";
+// GStreamer names a frei0r filter's element and properties by its own rule (gstPropertyName)
+// from the filter's name, "Three-Way Color Corrector", and its parameters' names.
+constexpr const char* kGstElementName = "frei0r-filter-three-way-color-corrector";
 constexpr double kDegreesPerTurn = 360.0;
 
 // The shortest text that reads back to exactly `value`.
@@ -148,6 +151,7 @@ Frei0rForm frei0rFormOf(const ParamCatalogue& catalogue, const RecordOf& recordO
         const ovfx::ParamRecord& record = recordOf(entry.index);
         Frei0rParameter parameter;
         parameter.name = frei0rName(catalogue, entry);
+        parameter.type = record.type;
         const BalanceRoute* route = routeOf(entry.index);
         switch (record.type) {
             case ovfx::CheckBox:
@@ -158,11 +162,12 @@ Frei0rForm frei0rFormOf(const ParamCatalogue& catalogue, const RecordOf& recordO
                 const ovfx::ColorValue& fallback = record.u.color.defaultValue;
                 if (route) {
                     const std::array<int, 3>& rgb = route->pick->rgb;
-                    parameter.text = colourText(rgb[0], rgb[1], rgb[2]);
+                    parameter.rgb = rgb;
                     parameter.isDefault = false;
                 } else {
-                    parameter.text = colourText(fallback.red, fallback.green, fallback.blue);
+                    parameter.rgb = {fallback.red, fallback.green, fallback.blue};
                 }
+                parameter.text = colourText(parameter.rgb[0], parameter.rgb[1], parameter.rgb[2]);
                 break;
             }
             case ovfx::Angle:
@@ -229,6 +234,41 @@ std::string meltFilterText(const Frei0rForm& form) {
     std::string text = std::string("frei0r.") + kFilterName;
     for (const Frei0rParameter& parameter : form.parameters) {
         if (!parameter.isDefault) text += " \"" + parameter.name + "=" + parameter.text + "\"";
+    }
+    return text;
+}
+
+namespace {
+
+// GStreamer's name for a frei0r parameter: every character but a letter or a digit becomes
+// '-', letters lower case ("Highlights (Whites) Preview" is "highlights--whites--preview").
+std::string gstPropertyName(const std::string& name) {
+    std::string text;
+    for (const char c : name) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        text += letter ? static_cast<char>(c | 0x20) : digit ? c : '-';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string gstElementText(const Frei0rForm& form) {
+    constexpr const char* kChannels[] = {"r", "g", "b"};
+    std::string text = kGstElementName;
+    for (const Frei0rParameter& parameter : form.parameters) {
+        if (parameter.isDefault) continue;
+        const std::string name = gstPropertyName(parameter.name);
+        if (parameter.type == ovfx::Color) {
+            for (int channel = 0; channel < 3; ++channel) {
+                text += " " + name + "-" + kChannels[channel] + "=" + exactText(parameter.rgb[channel] / 255.0);
+            }
+        } else if (parameter.type == ovfx::CheckBox) {
+            text += " " + name + "=" + (parameter.text == "y" ? "true" : "false");
+        } else {
+            text += " " + name + "=" + parameter.text;
+        }
     }
     return text;
 }

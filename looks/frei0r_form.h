@@ -1,5 +1,6 @@
 // A look as the effect's frei0r filter takes it (build/native/ovfx_three_way.so): every value
-// on frei0r's 0..1 scale, for ffmpeg by position and for melt by name.
+// on frei0r's 0..1 scale, for ffmpeg by position, for melt by name, and for GStreamer's frei0r
+// element by its property names.
 //
 // The parameters are the module's own, as its records define them: every control but the
 // groups and the buttons, in parameter order, a name that several groups share prefixed by
@@ -42,6 +43,8 @@ struct Frei0rParameter {
     std::string name;
     std::string text;  // as ffmpeg and melt take it: "y", "0.7", "#cc804d"
     bool isDefault = true;
+    std::int32_t type = 0;     // the module's parameter type
+    std::array<int, 3> rgb{};  // a colour's 8-bit channels
 };
 
 struct Frei0rForm {
@@ -64,5 +67,9 @@ std::string ffmpegFilterText(const Frei0rForm& form);
 std::string ffmpegChainText(const Frei0rForm& form, int width, int height);
 // "frei0r.ovfx_three_way \"Midtones Saturation=0.7\" ...": the values that are not defaults.
 std::string meltFilterText(const Frei0rForm& form);
+// "frei0r-filter-three-way-color-corrector midtones-saturation=0.7 ...": the element as
+// gst-launch-1.0 takes it, with the values that are not defaults; a colour is three properties,
+// NAME-r, NAME-g and NAME-b, each on 0..1.
+std::string gstElementText(const Frei0rForm& form);
 
 }  // namespace looks

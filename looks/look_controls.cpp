@@ -30,8 +30,8 @@ RecordOf recordsOf(EffectControls& controls) {
     return [&controls](int index) -> const ovfx::ParamRecord& { return controls.param(index); };
 }
 
-void applyLookText(EffectControls& controls, const std::string& text, const std::string& fileName,
-                   const std::string& option) {
+std::vector<std::string> applyLookText(EffectControls& controls, const std::string& text, const std::string& fileName,
+                                       const std::string& option) {
     const ParamCatalogue& catalogue = controls.catalogue();
     const std::vector<LookValue> values = parseLook(text, fileName, catalogue, recordsOf(controls));
     std::vector<int> defaulted;
@@ -50,7 +50,12 @@ void applyLookText(EffectControls& controls, const std::string& text, const std:
         }
         notifyChange(controls, index);
     }
-    for (const LookValue& value : values) applyValue(controls, value);
+    std::vector<std::string> warnings;
+    for (const LookValue& value : values) {
+        applyValue(controls, value);
+        if (!value.warning.empty()) warnings.push_back(value.warning);
+    }
+    return warnings;
 }
 
 void refusePreviews(EffectControls& controls, const std::string& command) {

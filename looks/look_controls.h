@@ -15,9 +15,9 @@ RecordOf recordsOf(EffectControls& controls);
 // any value is touched: a bad look changes nothing. Then every angle and slider returns to
 // its default and the lines apply in their order (a colour line as a pick, followed by the
 // change report as a user's pick is). Errors name `fileName` and its line, or `option` for a
-// disabled control.
-void applyLookText(EffectControls& controls, const std::string& text, const std::string& fileName,
-                   const std::string& option);
+// disabled control. Returns the lines' warnings (LookValue::warning), in their order.
+std::vector<std::string> applyLookText(EffectControls& controls, const std::string& text, const std::string& fileName,
+                                       const std::string& option);
 
 // Refuses, for `command`, an instance with a preview on: a preview is a view, not a look.
 void refusePreviews(EffectControls& controls, const std::string& command);

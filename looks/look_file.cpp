@@ -9,6 +9,7 @@
 
 #include "looks/angle_range.h"
 #include "looks/balance_controls.h"
+#include "looks/fraction_warning.h"
 #include "looks/looks_error.h"
 #include "looks/number_text.h"
 #include "looks/quoted_text.h"
@@ -121,6 +122,7 @@ public:
                     refuse(name + " must lie in " + numberText(low) + " to " + numberText(high) + " %, not " + shown);
                 }
                 look.percent = parsed;
+                look.warning = fractionWarning(where_ + name, parsed, unit == "%").value_or("");
                 return look;
             }
             case ovfx::Color: {

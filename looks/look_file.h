@@ -28,6 +28,7 @@ struct LookValue {
     std::int32_t angle = 0;       // degrees x 65536
     double percent = 0.0;         // a slider's value as the host keeps it
     std::array<int, 3> colour{};  // R, G, B of a pick
+    std::string warning;          // "FILE:LINE: NAME: 1.5 is 1.5 %; did you mean 150 %?", or empty
 };
 
 // The host's record of parameter `index`, for its type, range and default.

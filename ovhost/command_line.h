@@ -33,6 +33,7 @@ struct RenderOptions {
     std::string saveLookPath;  // --save-look: the look in force after every change
     int ffmpegWidth = 0;       // look --ffmpeg WxH: the frame size of the -vf chain; 0: none asked for
     int ffmpegHeight = 0;
+    bool gst = false;          // look --gst: the GStreamer element alone
     int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
     bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
 };

@@ -33,8 +33,9 @@ std::vector<CommandRow> makeCommandTable() {
          "renders the built-in test chart (default folder: " + Invocation().demoFolder + ")"},
         {Invocation::Look, "look", {}, "", nullptr, {}, "[look options]",
          "the look that the changes give, as a .look file, as the frei0r parameter string for\n"
-         "ffmpeg and as the property list for melt; with --ffmpeg WxH only the whole -vf chain\n"
-         "for frames of that size, with the pad and crop that ffmpeg's frei0r bridge needs"},
+         "ffmpeg, as the property list for melt and as GStreamer's element; with --ffmpeg WxH\n"
+         "only the whole -vf chain for frames of that size, with the pad and crop that ffmpeg's\n"
+         "frei0r bridge needs; with --gst only the GStreamer element"},
         {Invocation::Lut, "lut", {"OUT.cube|OUT.clf"}, "one output",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.lutPath = operands[0]; },
          {"--size"}, "[look options]",

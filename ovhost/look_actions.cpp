@@ -9,8 +9,8 @@
 
 namespace ovhost {
 
-void applyLook(ModuleSession& session, const ParamAction& look) {
-    applyLookText(session, look.value, look.target, look.option);
+std::vector<std::string> applyLook(ModuleSession& session, const ParamAction& look) {
+    return applyLookText(session, look.value, look.target, look.option);
 }
 
 std::string pickReport(ModuleSession& session, const ParamAction& pick) {

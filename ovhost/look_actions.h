@@ -12,8 +12,9 @@
 
 namespace ovhost {
 
-// `look` is a --look change with the file's text, loaded as applyLookText() does.
-void applyLook(ModuleSession& session, const ParamAction& look);
+// `look` is a --look change with the file's text, loaded as applyLookText() does; returns its
+// warnings.
+std::vector<std::string> applyLook(ModuleSession& session, const ParamAction& look);
 
 // "--pick grey=204,128,77: Midtones Balance Angle = 425.5 deg, Midtones Balance Magnitude = ...":
 // what the module made of the pick just applied.

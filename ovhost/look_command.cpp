@@ -39,13 +39,18 @@ int runLook(const RenderOptions& options, const std::string& modulePath) {
                                              return search.find(range, tryFirst, angle, magnitude);
                                          });
     const std::string lookText = lookFileTextOf(session);
-    if (options.ffmpegWidth != 0) {
-        std::printf("%s\n", ffmpegChainText(form, options.ffmpegWidth, options.ffmpegHeight).c_str());
+    if (options.ffmpegWidth != 0 || options.gst) {
+        if (options.ffmpegWidth != 0) {
+            std::printf("%s\n", ffmpegChainText(form, options.ffmpegWidth, options.ffmpegHeight).c_str());
+        }
+        if (options.gst) std::printf("%s\n", gstElementText(form).c_str());
     } else {
         std::printf("%s", lookText.c_str());
         std::printf("# ffmpeg: -vf \"format=bgra,FILTER,format=...\" with FREI0R_PATH=build/native\n%s\n",
                     ffmpegFilterText(form).c_str());
         std::printf("# melt: -filter FILTER with FREI0R_PATH=build/native\n%s\n", meltFilterText(form).c_str());
+        std::printf("# gst-launch-1.0: ... ! videoconvert ! FILTER ! videoconvert ! ... with FREI0R_PATH=build/native\n%s\n",
+                    gstElementText(form).c_str());
     }
     for (const std::string& reason : form.inexact) {
         std::fprintf(stderr, "ovhost: the frei0r form is not exact: %s\n", reason.c_str());

@@ -227,13 +227,19 @@ std::vector<OptionRow> makeOptionTable() {
                "(default: the input's)"}}},
         {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
          {{"", "write a Y4M clip with a chroma sample per pixel"}}},
-        // Shown in the lines of the commands that they belong to.
+        // Shown in the lines of the commands that they belong to; their help is the manual page's.
         {"--module", "PATH", kEveryCommand,
-         [](const std::string& path, Invocation& invocation) { invocation.modulePath = path; }},
+         [](const std::string& path, Invocation& invocation) { invocation.modulePath = path; }, B::None,
+         {{"", "the module to load (default: beside ovhost, or ../lib/ovhost/ once installed)"}}},
         {"--out", "DIR", kEveryCommand,
-         [](const std::string& folder, Invocation& invocation) { invocation.demoFolder = folder; }},
-        {"--size", "N", kEveryCommand, takeSize},
-        {"--ffmpeg", "WxH", commandBit(Invocation::Look), takeFfmpeg},
+         [](const std::string& folder, Invocation& invocation) { invocation.demoFolder = folder; }, B::None,
+         {{"", "the folder that the demo writes into"}}},
+        {"--size", "N", kEveryCommand, takeSize, B::None, {{"", "the points along each axis of the 3D LUT"}}},
+        {"--ffmpeg", "WxH", commandBit(Invocation::Look), takeFfmpeg, B::None,
+         {{"", "print only ffmpeg's whole -vf chain for frames of that size"}}},
+        {"--gst", "", commandBit(Invocation::Look),
+         [](const std::string&, Invocation& invocation) { invocation.render.gst = true; }, B::None,
+         {{"", "print only the GStreamer element with the look's properties, for gst-launch-1.0"}}},
     };
 }
 

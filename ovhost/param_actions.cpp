@@ -1,6 +1,7 @@
 #include "ovhost/param_actions.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "looks/area_colour.h"
@@ -32,17 +33,20 @@ int balanceColourIndex(ModuleSession& session, const std::string& which) {
 }  // namespace
 
 void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame,
-                      std::vector<std::string>* pickReports) {
+                      std::vector<std::string>* reports) {
     const ParamCatalogue& catalogue = session.catalogue();
     switch (action.kind) {
-        case ParamAction::Set:
-            setParamFromText(session, catalogue.resolve(action.target), action.value, action.option);
+        case ParamAction::Set: {
+            const std::optional<std::string> warning =
+                setParamFromText(session, catalogue.resolve(action.target), action.value, action.option);
+            if (warning && reports) reports->push_back(*warning);
             return;
+        }
         case ParamAction::PickColour: {
             const int index = balanceColourIndex(session, action.target);
             refuseIfDisabled(session, index, action.option);
             setBalanceColour(session, index, {action.numbers[0], action.numbers[1], action.numbers[2]});
-            if (pickReports) pickReports->push_back(pickReport(session, action));
+            if (reports) reports->push_back(pickReport(session, action));
             return;
         }
         case ParamAction::PickArea: {
@@ -57,7 +61,7 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             }
             const std::array<int, 3> colour = meanAreaColour(*firstFrame, x, y, w, h);
             setBalanceColour(session, index, colour);
-            if (pickReports) pickReports->push_back(pickReport(session, action));
+            if (reports) reports->push_back(pickReport(session, action));
             return;
         }
         case ParamAction::Reset: {
@@ -72,7 +76,11 @@ void applyParamAction(ModuleSession& session, const ParamAction& action, const F
             setParamFromText(session, catalogue.resolve(name), "on", action.option);
             return;
         }
-        case ParamAction::Look: applyLook(session, action); return;
+        case ParamAction::Look: {
+            const std::vector<std::string> warnings = applyLook(session, action);
+            if (reports) reports->insert(reports->end(), warnings.begin(), warnings.end());
+            return;
+        }
     }
 }
 

@@ -16,9 +16,10 @@ namespace ovhost {
 
 // `firstFrame` is the unprocessed first input frame, for --pick …@X,Y,W,H; null if there is none.
 // Throws a usage error for an unknown name, a value that is not a number or lies outside the
-// control's valid range, or a control that a preview has disabled. A pick adds to `pickReports`,
-// when given, the angle and magnitude that the module chose.
+// control's valid range, or a control that a preview has disabled. A pick adds to `reports`,
+// when given, the angle and magnitude that the module chose; a percentage that looks typed as
+// a fraction, typed or in a look file, adds its warning.
 void applyParamAction(ModuleSession& session, const ParamAction& action, const Frame* firstFrame,
-                      std::vector<std::string>* pickReports = nullptr);
+                      std::vector<std::string>* reports = nullptr);
 
 }  // namespace ovhost

@@ -99,14 +99,27 @@ std::string makeUsageText() {
         writeIndented(out, kTextIndent, row.notes);
         writeIndented(out, kCommandIndent, row.footnote);
     }
-    out += "exit codes: " + std::to_string(kExitOk) + " done, " + std::to_string(kExitUsage) + " bad command line, " +
-           std::to_string(kExitInput) + " bad input, " + std::to_string(kExitOutput) + " output not written,\n"
-           "            " + std::to_string(kExitModule) + " module failure, " + std::to_string(kExitMemory) +
-           " out of memory\n";
-    return out;
+    const std::string heading = "exit codes: ";
+    // Four codes on the first line; the rest below them, under the first code.
+    constexpr std::size_t kCodesOnFirstLine = 4;
+    const std::vector<ExitCodeMeaning>& codes = exitCodeMeanings();
+    out += heading;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i != 0) out += i == kCodesOnFirstLine ? ",\n" + std::string(heading.size(), ' ') : ", ";
+        out += std::to_string(codes[i].code) + " " + codes[i].meaning;
+    }
+    return out + "\n";
 }
 
 }  // namespace
+
+const std::vector<ExitCodeMeaning>& exitCodeMeanings() {
+    static const std::vector<ExitCodeMeaning> codes = {
+        {kExitOk, "done"},          {kExitUsage, "bad command line"},  {kExitInput, "bad input"},
+        {kExitOutput, "output not written"}, {kExitModule, "module failure"}, {kExitMemory, "out of memory"},
+    };
+    return codes;
+}
 
 const char* usageText() {
     static const std::string text = makeUsageText();

@@ -113,7 +113,7 @@ TEST_F(Frei0rFfmpegRowPadding, ThePadAndCropChainGivesThePluginsBytesAtEveryWidt
         if (c.padded) {
             EXPECT_FALSE(rows.empty())
                 << "ffmpeg now hands the frei0r filter packed rows at width " << c.width
-                << ": its row-padding fault is gone, and the pad/crop chain (README, frei0r section) may be dropped";
+                << ": its row-padding fault is gone, and the pad/crop chain (docs/frei0r.md) may be dropped";
             if (!rows.empty()) {
                 // The plug-in wrote width x height x 4 bytes from the top: the top row is right
                 // and what is missing lies at the bottom.

@@ -14,6 +14,9 @@ struct ChangeCase {
     const char* name;
     std::string text;
     std::string result;  // the control's value as `ovhost params` shows it, or the message
+    // The warning of a percentage above 0 and at most 2 without its "%", likely a fraction: the
+    // value is set all the same.
+    std::string warning = "";
 };
 
 TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
@@ -28,6 +31,13 @@ TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
         {"Midtones Hue Angle", "45%", "--set: Midtones Hue Angle takes degrees, not percent: '45%'"},
         {"Midtones Hue Angle", "20dg", "--set: '20dg' is not a number of degrees"},
         {"Midtones Saturation", "150%", "150.00"},
+        {"Midtones Saturation", "1.5", "1.50", "--set: 1.5 is 1.5 %; did you mean 150 %?"},
+        {"Midtones Saturation", "2", "2.00", "--set: 2 is 2 %; did you mean 200 %?"},
+        {"Midtones Balance Magnitude", "0.7", "0.70", "--set: 0.7 is 0.7 %; did you mean 70 %?"},
+        {"Midtones Saturation", "1.5 %", "1.50"},
+        {"Midtones Saturation", "2.01", "2.01"},
+        {"Midtones Saturation", "0", "0.00"},
+        {"Midtones Hue Angle", "1.5", "1.50 deg"},
         {"Midtones Saturation", "201", "--set: Midtones Saturation must lie in its valid range 0 to 200"},
         {"Midtones Saturation", "150deg", "--set: Midtones Saturation takes percent, not degrees: '150deg'"},
         {"Midtones Saturation", "abc\r", "--set: 'abc\\r' is not a number"},
@@ -41,15 +51,16 @@ TEST(ControlChanges, ValuesStoredOrRefusedWithTheInputEscaped) {
     for (const ChangeCase& c : cases) {
         designer::EffectSession controls;
         const int index = controls.catalogue().resolve(c.name);
-        std::string result;
+        std::string result, warning;
         try {
-            setParamFromText(controls, index, c.text, "--set");
+            warning = setParamFromText(controls, index, c.text, "--set").value_or("");
             result = paramValueText(controls.param(index));
         } catch (const LooksError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::BadChange);
             result = error.what();
         }
         EXPECT_EQ(result, c.result) << c.name << " = " << c.text.substr(0, 40);
+        EXPECT_EQ(warning, c.warning) << c.name << " = " << c.text.substr(0, 40);
     }
 }
 

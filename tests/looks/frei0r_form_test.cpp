@@ -1,5 +1,5 @@
-// The frei0r form of a look: each control on the filter's 0..1 scale, the ffmpeg and melt
-// texts, and the controls that the filter cannot reach exactly.
+// The frei0r form of a look: each control on the filter's 0..1 scale, the ffmpeg, melt and
+// GStreamer texts, and the controls that the filter cannot reach exactly.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -65,6 +65,23 @@ TEST(Frei0rForm, FfmpegTakesValuesByPositionUpToTheLastChanged) {
     EXPECT_EQ(filter.substr(filter.rfind('|') + 1), "0.7");
     EXPECT_EQ(ffmpegChainText(form, 1920, 1080), "format=bgra," + filter);
     EXPECT_EQ(ffmpegChainText(form, 854, 480), "format=bgra,pad=864:480:0:0," + filter + ",crop=854:480:0:0");
+}
+
+// GStreamer's property names: punctuation and spaces each a '-', a colour as three channels on
+// 0..1, a check box as a boolean; a picked magnitude left out at its default.
+TEST(Frei0rForm, GstPropertiesByGStreamersNames) {
+    designer::EffectSession controls;
+    applyLookText(controls, "Highlights Balance Magnitude = 150", "t.look", "--look");
+    setParamFromText(controls, controls.catalogue().resolve("Highlights/Preview Impact Area"), "on", "--set");
+    const int magnitude = controls.catalogue().resolve("Highlights Balance Magnitude");
+    const int angle = controls.catalogue().resolve("Highlights Balance Angle");
+    const PickFinder pickOf51 = [&](const BalanceControls&, const std::array<int, 3>&, std::optional<std::int32_t>,
+                                    std::optional<double>) -> std::optional<PickedColour> {
+        return PickedColour{{255, 0, 51}, controls.param(angle).u.angle.value, controls.param(magnitude).u.slider.value};
+    };
+    EXPECT_EQ(gstElementText(frei0rFormOf(controls.catalogue(), recordsOf(controls), pickOf51)),
+              "frei0r-filter-three-way-color-corrector highlights--whites--preview-impact-area=true "
+              "set-white-balance-r=1 set-white-balance-g=0 set-white-balance-b=0.2");
 }
 
 }  // namespace

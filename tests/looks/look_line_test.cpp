@@ -133,6 +133,21 @@ TEST_F(LookLines, RefusalsNameTheLineAndQuoteTheInputEscapedAndCut) {
     for (const LookCase& c : cases) EXPECT_EQ(read(c.text), c.read) << c.what;
 }
 
+// A fraction where a percentage is meant is read as typed, with the line's warning; the front
+// end shows it.
+TEST_F(LookLines, AFractionForAPercentageIsReadWithAWarning) {
+    const std::vector<LookValue> values =
+        parseLook("Midtones Saturation = 1.5\nShadows Saturation = 1.5 %\nMidtones Balance Gain = 50\n", "t.look",
+                  controls_.catalogue(), recordsOf(controls_));
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].percent, 1.5);
+    EXPECT_EQ(values[0].warning, "t.look:1: Midtones Saturation: 1.5 is 1.5 %; did you mean 150 %?");
+    EXPECT_EQ(values[1].warning, "");
+    EXPECT_EQ(values[2].warning, "");
+    EXPECT_EQ(applyLookText(controls_, "Midtones Saturation = 1.5", "t.look", "--look"),
+              std::vector<std::string>{"t.look:1: Midtones Saturation: 1.5 is 1.5 %; did you mean 150 %?"});
+}
+
 TEST_F(LookLines, ASavedLookReadsBackAsTheValuesInForce) {
     const std::string look = "Midtones Hue Angle = 425.5 deg\nShadows Balance Angle = -32767\n"
                              "Highlights Saturation = 56.603886413574219\nSet Grey Balance = #cc804d\n";

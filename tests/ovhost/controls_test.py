@@ -333,3 +333,31 @@ def test_spelling_is_taken_as_the_plain_one(spelling_source, name, spelled, plai
 @pytest.mark.parametrize("args, code, message", cases(SPELLINGS_REFUSALS))
 def test_spellings_refused(good_inputs, args, code, message):
     e2e.refused(args, code, message)
+
+
+FRACTION_WARNINGS = [
+    # (case, changes, the warning on standard error or None): the value is kept as typed.
+    ("typed", ["--set", "Midtones Saturation=1.5"], '--set "Midtones Saturation=1.5": 1.5 is 1.5 %; did you mean 150 %?'),
+    ("with its unit", ["--set", "Midtones Saturation=1.5%"], None),
+    ("in a look file", ["--look", "WORK/fraction.look"],
+     "WORK/fraction.look:1: Midtones Saturation: 1.5 is 1.5 %; did you mean 150 %?"),
+]
+
+
+@group("spellings")
+@pytest.mark.parametrize("name, changes, warning", FRACTION_WARNINGS, ids=[c[0] for c in FRACTION_WARNINGS])
+def test_fraction_for_a_percentage_is_kept_with_a_warning(spelling_source, name, changes, warning):
+    """spellings: a percentage typed as a fraction is taken as typed, with a warning on standard
+    error that --quiet leaves out"""
+    source, _ = spelling_source
+    with open(path("fraction.look"), "w") as f:
+        f.write("Midtones Saturation = 1.5\n")
+    changes = [a.replace("WORK/", path("")) for a in changes]
+    ovhost_ok("render", source, path("fraction-expected.png"), "--quiet", "--set", "Midtones Saturation=1.5 %")
+    shown = ovhost_ok("render", source, path("fraction.png"), *changes).stderr.decode()
+    warned = [line for line in shown.splitlines() if "did you mean" in line]
+    check(warned == ([] if warning is None else ["ovhost: " + warning.replace("WORK/", path(""))]), shown)
+    check(media.read_png(path("fraction.png"))[4] == media.read_png(path("fraction-expected.png"))[4],
+          "the value typed is not the one kept")
+    quiet = ovhost_ok("look", "--quiet", *changes).stderr.decode()
+    check("did you mean" not in quiet, "--quiet still warns: " + quiet)

@@ -2,8 +2,9 @@
 terms, and the look baked into 3D LUTs, each checked against the module's own output.
 
 usage: looks_test.py GROUP --ovhost PATH --work DIR
-Groups: look_files, bad_looks, frei0r_form, luts.
-The frei0r_form group runs ffmpeg with the native frei0r filter from FREI0R_PATH; the luts
+Groups: look_files, bad_looks, frei0r_form, gst_form, luts.
+The frei0r_form group runs ffmpeg with the native frei0r filter from FREI0R_PATH, the gst_form
+group runs it in GStreamer's gst-launch-1.0 (its frei0r elements, from FREI0R_PATH); the luts
 group runs OpenColorIO's ociochecklut (OCIOCHECKLUT, else from PATH) and ffmpeg's lut3d.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
@@ -282,6 +283,32 @@ def test_melt_names():
           melt.endswith(" \"Midtones Saturation=0.75\""), melt)
 
 
+# ---------------------------------------------------------------- the frei0r filter in GStreamer
+
+@group("gst_form")
+@pytest.mark.parametrize("name, options", FREI0R_LOOKS, ids=[name for name, _ in FREI0R_LOOKS])
+def test_gst_gives_ovhosts_bytes(name, options):
+    """gst form: the element that `look --gst` prints gives ovhost's bytes in gst-launch-1.0"""
+    check(os.path.exists(FREI0R_PLUGIN), "no frei0r filter at %s: build the native preset first" % FREI0R_PLUGIN)
+    source = picture()
+    ovhost_ok("render", source, path("ovhost.png"), "--quiet", *options)
+    result = ovhost_ok("look", "--gst", *options)
+    check(b"not exact" not in result.stderr, result.stderr.decode())
+    element = result.stdout.decode().strip()
+    check(element.startswith("frei0r-filter-three-way-color-corrector"), element)
+    # GStreamer's plug-in registry is its cache of what it found; one per run keeps HOME untouched.
+    env = dict(os.environ, GST_REGISTRY=path("gst-registry.bin"))
+    run = subprocess.run(["gst-launch-1.0", "-q", "filesrc", "location=" + source, "!", "pngdec", "!",
+                          "videoconvert", "!", "video/x-raw,format=BGRA", "!", *element.split(), "!",
+                          "videoconvert", "!", "video/x-raw,format=RGB", "!", "pngenc", "!",
+                          "filesink", "location=" + path("gst.png")], capture_output=True, env=env)
+    check(run.returncode == 0, "gst-launch-1.0: %s" % (run.stderr + run.stdout).decode().strip())
+    ours, theirs = media.read_png(path("ovhost.png")), media.read_png(path("gst.png"))
+    check(ours[:4] == theirs[:4], "pictures %r %r" % (ours[:4], theirs[:4]))
+    differ = sum(1 for a, b in zip(ours[4], theirs[4]) if a != b)
+    check(differ == 0, "%d samples differ with %s" % (differ, element))
+
+
 
 
 
@@ -328,7 +355,7 @@ def psnr_figures(reference, other):
         10 * math.log10(255.0 * 255.0 / mse) if mse else float("inf")
 
 
-# The figures that the README states for the demo look on the demo's test chart, through
+# The figures that docs/ovhost.md states for the demo look on the demo's test chart, through
 # ffmpeg's lut3d in tetrahedral mode on 16-bit samples: (points, largest, mean, PSNR in dB).
 LUT_FIGURES = [(33, 10, 0.057, 58.0), (65, 6, 0.015, 64.9)]
 
@@ -365,7 +392,7 @@ def test_grid_points():
 
 @group("luts")
 def test_lut3d_figures():
-    """luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as the README states"""
+    """luts: ffmpeg's lut3d with the demo look's LUTs agrees with ovhost as docs/ovhost.md states"""
     folder = path("demo")
     shutil.rmtree(folder, ignore_errors=True)
     ovhost_ok("demo", "--out", folder)
@@ -385,7 +412,7 @@ def test_lut3d_figures():
         check(run.returncode == 0, "ffmpeg: %s" % run.stderr.decode().strip())
         got = psnr_figures(direct, media.read_png(path("lut.png")))
         check(got[0] <= largest and got[1] <= mean and got[2] >= psnr,
-              "%d points: largest %d, mean %.4f, PSNR %.2f dB; the README states %d, %.3f, %.1f dB"
+              "%d points: largest %d, mean %.4f, PSNR %.2f dB; docs/ovhost.md states %d, %.3f, %.1f dB"
               % ((points,) + got + (largest, mean, psnr)))
 
 
