@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
   emscripten
   chromium chromium-driver python3-selenium
+  # Real photographs for the match tests and benchmark: scikit-image's sample pictures
+  # (public domain or CC0, listed in its copyright file), among them a stereo pair.
+  python3-skimage
 )
 
 sudo_cmd=()
