@@ -5,6 +5,7 @@
 
 #include "looks/look_controls.h"
 #include "matching/look_match.h"
+#include "matching/match_report.h"
 #include "ovhost/engine/module_session.h"
 #include "ovhost/input_frame.h"
 #include "ovhost/look_actions.h"
@@ -18,20 +19,6 @@ namespace {
 matching::Region regionOf(bool given, const int (&numbers)[4], const Frame& picture) {
     if (!given) return matching::wholePicture(picture);
     return {numbers[0], numbers[1], numbers[2], numbers[3]};
-}
-
-std::string rangeLine(const ovfx::TonalRangeRow& row, const matching::RangeMatch& range) {
-    char text[256];
-    if (!range.matched) {
-        std::snprintf(text, sizeof text, "%s: no pixels in %s: its balance was left at the starting look's", row.word,
-                      range.emptyIn.c_str());
-    } else {
-        std::snprintf(text, sizeof text,
-                      "%s: mean chroma distance %.5f -> %.5f, chroma spread %.5f -> %.5f (reference %.5f)", row.word,
-                      range.distanceBefore, range.distanceAfter, range.before.spread, range.after.spread,
-                      range.reference.spread);
-    }
-    return text;
 }
 
 }  // namespace
@@ -58,7 +45,7 @@ int runMatch(const Invocation& invocation, const std::string& modulePath) {
     if (!options.quiet) {
         for (const ovfx::TonalRangeRow& row : ovfx::kTonalRanges) {
             std::fprintf(stderr, "ovhost: %s\n",
-                         rangeLine(row, result.ranges[static_cast<std::size_t>(row.id)]).c_str());
+                         matching::matchReportLine(row, result.ranges[static_cast<std::size_t>(row.id)]).c_str());
         }
     }
     if (!options.saveLookPath.empty()) writeTextFile(lookText, options.saveLookPath);

@@ -2,7 +2,6 @@
 out of every range; the look is the same at any --jobs and is the one --save-look writes; the
 region form; and the inputs that cannot be matched, each refused with one line and no look."""
 
-import math
 import os
 import re
 
@@ -22,19 +21,6 @@ CAST = ["--set", "Midtones Balance Angle=40", "--set", "Midtones Balance Magnitu
 DISTANCE = re.compile(r"^ovhost: (\w+): mean chroma distance ([0-9.]+) -> ([0-9.]+)")
 
 
-def smooth_picture(name, width=96, height=64):
-    """Luma rising left to right through the three ranges, hue turning top to bottom."""
-    pixels = []
-    for y in range(height):
-        hue = 2 * math.pi * y / height
-        for x in range(width):
-            luma = (x + 0.5) / width
-            for shift in (0, -2.0944, 2.0944):
-                pixels.append(max(0, min(255, round(255 * (luma + 0.15 * math.cos(hue + shift))))))
-    media.write_png(path(name), width, height, 3, 8, pixels)
-    return path(name)
-
-
 def distances(stderr):
     found = {}
     for line in stderr.decode().splitlines():
@@ -47,7 +33,7 @@ def distances(stderr):
 @group("match")
 @pytest.mark.parametrize("picture", ["synthetic", "photograph"])
 def test_cast_recovery(picture):
-    original = smooth_picture("original.png") if picture == "synthetic" else PHOTO
+    original = e2e.smooth_png("original.png") if picture == "synthetic" else PHOTO
     cast = path("cast.png")
     ovhost_ok("render", original, cast, "--quiet", *CAST)
     found = distances(ovhost_ok("match", cast, "--to", original).stderr)
@@ -73,7 +59,7 @@ def test_same_look_at_every_jobs_count_and_saved():
 def test_regions_and_kept_saturation():
     """A region of each picture: the statistics of those areas alone; --no-saturation writes no
     saturation line, and the starting look's line stays."""
-    original = smooth_picture("original.png")
+    original = e2e.smooth_png("original.png")
     cast = path("cast.png")
     ovhost_ok("render", original, cast, "--quiet", *CAST)
     result = ovhost_ok("--set", "Shadows Saturation=80", "match", cast, "--to", original,
