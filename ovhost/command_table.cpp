@@ -47,8 +47,9 @@ std::vector<CommandRow> makeCommandTable() {
          {"--to", "--region", "--ref-region", "--frame", "--no-saturation"}, "[look options]",
          "the look that brings SHOT's shadows, midtones and highlights to REF's: each range's\n"
          "balance and saturation, so that its weighted mean chroma and chroma spread match;\n"
-         "SHOT and REF are stills or frames of clips; the look options before it are the\n"
-         "starting look; the look found is printed, the distance per range on standard error",
+         "SHOT and REF are stills or frames of clips (--frame N of a clip, from 1; a still is\n"
+         "itself); the look options before it are the starting look; the look found is\n"
+         "printed, the distance per range on standard error",
          "", "look options: --set, --pick (a colour: R,G,B), --reset, --look, --save-look, --quiet"},
         {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },

@@ -1,5 +1,7 @@
 #include "ovhost/input_frame.h"
 
+#include <utility>
+
 #include "ovhost/engine/buffer_pool.h"
 #include "ovhost/frame_source.h"
 #include "ovhost/ovhost_error.h"
@@ -11,10 +13,13 @@ looks::Frame readInputFrame(const std::string& path, long long number) {
     BufferPool buffers(2);
     SourceFrame frame;
     for (long long read = 0; read < number; ++read) {
-        if (!source.next(frame, buffers)) {
+        SourceFrame next;
+        if (!source.next(next, buffers)) {
+            if (read == 1 && !source.y4m() && !source.isSeries()) break;
             fail(kExitInput, path + ": frame " + std::to_string(number) + " is past the end (it has " +
                                  std::to_string(read) + (read == 1 ? " frame)" : " frames)"));
         }
+        frame = std::move(next);
     }
     if (source.y4m()) {
         const Y4mStreamHeader& header = source.y4m()->header();

@@ -71,6 +71,17 @@ def test_regions_and_kept_saturation():
     check("highlights: no pixels in both pictures" in result.stderr.decode(), result.stderr.decode())
 
 
+@group("match")
+def test_frame_of_a_clip_against_a_still():
+    """--frame N takes frame N of a clip and leaves a still as it is: frame 3 of the clip is
+    matched to a still, and to itself as the third frame of the same clip."""
+    good_png, good_y4m = e2e.good_inputs()
+    found = distances(ovhost_ok("match", good_y4m, "--frame", "3", "--to", good_png).stderr)
+    check(sorted(found) == ["highlights", "midtones", "shadows"], "ranges reported: %r" % found)
+    same = distances(ovhost_ok("match", good_y4m, "--frame", "3", "--to", good_y4m).stderr)
+    check(all(before == 0.0 for before, _ in same.values()), "frame 3 against itself: %r" % same)
+
+
 def black_and_white():
     media.write_png(path("black.png"), 8, 8, 3, 8, [0] * 192)
     media.write_png(path("white.png"), 8, 8, 3, 8, [255] * 192)
