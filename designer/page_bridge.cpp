@@ -79,6 +79,17 @@ std::string writtenLut(const looks::Lut3d& lut) {
     return written;
 }
 
+// `frame` made width x height "bgra" pixels: their address, or null with the message.
+std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* what) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        looks::checkFrameDimensions(width, height, what);
+        frame = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        data = frame.bytes.data();
+    });
+    return data;
+}
+
 }  // namespace
 
 extern "C" {
@@ -115,23 +126,12 @@ EMSCRIPTEN_KEEPALIVE void designer_write_values() {
 
 // Makes the picture width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
-    std::uint8_t* data = nullptr;
-    guarded([&] {
-        looks::checkFrameDimensions(width, height, "the picture");
-        picture = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
-        data = picture.bytes.data();
-    });
-    return data;
+    return newFrame(picture, width, height, "the picture");
 }
+
 // Makes the reference width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_reference(int width, int height) {
-    std::uint8_t* data = nullptr;
-    guarded([&] {
-        looks::checkFrameDimensions(width, height, "the reference");
-        reference = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
-        data = reference.bytes.data();
-    });
-    return data;
+    return newFrame(reference, width, height, "the reference");
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_data() { return picture.bytes.data(); }

@@ -223,6 +223,19 @@ def drag_on_picture(page, start, end):
     return x, y, abs(last[0] - first[0]) + 1, abs(last[1] - first[1]) + 1
 
 
+def split_shows(shown, left_picture, right_picture, what, left_name, right_name):
+    """Away from the dividing line drawn at the split's middle: `left_picture` on the left and
+    `right_picture` on the right of the pixels shown, each a (width, height, RGBA) of one size."""
+    width, height, data = shown
+    left, right = width * 2 // 5, width * 3 // 5
+    for y in range(height):
+        row = y * width * 4
+        check(data[row:row + left * 4] == left_picture[2][row:row + left * 4],
+              "%s, row %d: the left part is not %s" % (what, y, left_name))
+        check(data[row + right * 4:row + width * 4] == right_picture[2][row + right * 4:row + width * 4],
+              "%s, row %d: the right part is not %s" % (what, y, right_name))
+
+
 def session(cases):
     """Runs the cases (name, body(page)) on one page; a page that does not load fails them all."""
     try:
@@ -307,14 +320,7 @@ def group_same_bits():
         source = png_pixels(chart())
         page.element("split-view").click()
         page.idle()
-        width, height, data = page.pixels()
-        left, right = width * 2 // 5, width * 3 // 5
-        for y in range(height):
-            row = y * width * 4
-            check(data[row:row + left * 4] == source[2][row:row + left * 4],
-                  "split view, row %d: the left part is not the picture as loaded" % y)
-            check(data[row + right * 4:row + width * 4] == graded[2][row + right * 4:row + width * 4],
-                  "split view, row %d: the right part is not ovhost's render" % y)
+        split_shows(page.pixels(), source, graded, "split view", "the picture as loaded", "ovhost's render")
         page.element("split-view").click()
         page.idle()
         same_pixels(page.pixels(), graded, "the split view switched off again")
@@ -626,14 +632,7 @@ def group_match():
         graded = page.pixels()
         Select(page.element("reference-mode")).select_by_value("split")
         page.idle()
-        width, height, data = page.pixels()
-        left, right = width * 2 // 5, width * 3 // 5
-        for y in range(height):
-            row = y * width * 4
-            check(data[row:row + left * 4] == source[2][row:row + left * 4],
-                  "reference split, row %d: the left part is not the reference" % y)
-            check(data[row + right * 4:row + width * 4] == graded[2][row + right * 4:row + width * 4],
-                  "reference split, row %d: the right part is not the graded picture" % y)
+        split_shows(page.pixels(), source, graded, "reference split", "the reference", "the graded picture")
         Select(page.element("reference-mode")).select_by_value("beside")
         page.idle()
         check(page.pixels() == graded, "with the reference beside, #view is not the graded picture alone")
