@@ -49,8 +49,7 @@ std::vector<CommandRow> makeCommandTable() {
          "balance and saturation, so that its weighted mean chroma and chroma spread match;\n"
          "SHOT and REF are stills or frames of clips (--frame N of a clip, from 1; a still is\n"
          "itself); the look options before it are the starting look; the look found is\n"
-         "printed, the distance per range on standard error",
-         "", "look options: --set, --pick (a colour: R,G,B), --reset, --look, --save-look, --quiet"},
+         "printed, the distance per range on standard error; --pick takes an area of SHOT"},
         {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },
          {}, "", "draws the pictures of the user's guide (docs/guide.md) into DIR"},
