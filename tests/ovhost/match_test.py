@@ -1,6 +1,7 @@
 """ovhost match: casts that the effect gave a synthetic picture and a photograph are taken back
 out of every range; the look is the same at any --jobs and is the one --save-look writes; the
-region form; and the inputs that cannot be matched, each refused with one line and no look."""
+region form; and the inputs that cannot be matched, each refused with one line and no look.
+Groups: match, bad_match."""
 
 import os
 import re
