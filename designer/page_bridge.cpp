@@ -24,6 +24,8 @@
 #include "looks/look_controls.h"
 #include "looks/look_lut.h"
 #include "looks/lut_writer.h"
+#include "matching/look_match.h"
+#include "matching/match_report.h"
 #include "pictures/test_chart.h"
 
 namespace {
@@ -33,6 +35,7 @@ constexpr int kCubeSize = 65;
 
 std::unique_ptr<designer::EffectSession> session;
 looks::Frame picture;
+looks::Frame reference;  // the picture that Match brings the graded one to
 looks::Frame rendered;
 designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
@@ -76,6 +79,17 @@ std::string writtenLut(const looks::Lut3d& lut) {
     return written;
 }
 
+// `frame` made width x height "bgra" pixels: their address, or null with the message.
+std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* what) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        looks::checkFrameDimensions(width, height, what);
+        frame = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        data = frame.bytes.data();
+    });
+    return data;
+}
+
 }  // namespace
 
 extern "C" {
@@ -112,14 +126,14 @@ EMSCRIPTEN_KEEPALIVE void designer_write_values() {
 
 // Makes the picture width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
-    std::uint8_t* data = nullptr;
-    guarded([&] {
-        looks::checkFrameDimensions(width, height, "the picture");
-        picture = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
-        data = picture.bytes.data();
-    });
-    return data;
+    return newFrame(picture, width, height, "the picture");
 }
+
+// Makes the reference width x height "bgra" pixels, for the page to fill at the address returned.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_reference(int width, int height) {
+    return newFrame(reference, width, height, "the reference");
+}
+
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_data() { return picture.bytes.data(); }
 EMSCRIPTEN_KEEPALIVE int designer_picture_width() { return picture.width; }
 EMSCRIPTEN_KEEPALIVE int designer_picture_height() { return picture.height; }
@@ -216,6 +230,27 @@ EMSCRIPTEN_KEEPALIVE int designer_cube_text() {
             kCubeSize);
         const std::string cube = writtenLut(lut);
         text = cube;
+    });
+}
+
+// The controls in force become the look that brings the picture's tonal ranges to the
+// reference's, as `ovhost match PICTURE --to REFERENCE` finds it from the same starting look;
+// `saturation` 0 keeps each range's saturation. The outcome per range, one line each, is left
+// in designer_text().
+EMSCRIPTEN_KEEPALIVE int designer_match(int saturation) {
+    return guarded([&] {
+        designer::EffectSession& controls = effect();
+        if (reference.width == 0) designer::refuse("Match: open a reference picture first");
+        looks::refusePreviews(controls, "Match");
+        const matching::MatchResult result = matching::matchLook(
+            controls, [&controls](looks::Frame& input, looks::Frame& output) { controls.render(input, output); },
+            {&picture, matching::wholePicture(picture), "the picture"},
+            {&reference, matching::wholePicture(reference), "the reference"}, {saturation != 0});
+        std::string lines;
+        for (const ovfx::TonalRangeRow& row : ovfx::kTonalRanges) {
+            lines += matching::matchReportLine(row, result.ranges[static_cast<std::size_t>(row.id)]) + "\n";
+        }
+        text = lines;
     });
 }
 

@@ -43,8 +43,23 @@ inline constexpr int kMinLutSize = 2;
 inline constexpr int kMaxLutSize = 129;
 inline constexpr int kDefaultLutSize = 65;
 
+// The frames of a clip that --frame may name, counted from 1.
+inline constexpr long long kMaxFrameNumber = 2147483647;
+
+// `ovhost match`: the pictures and the areas whose statistics are matched.
+struct MatchRequest {
+    std::string shot;
+    std::string reference;       // --to
+    bool hasRegion = false;      // --region X,Y,W,H of the shot; else the whole picture
+    int region[4] = {};
+    bool hasReferenceRegion = false;  // --ref-region, of the reference
+    int referenceRegion[4] = {};
+    long long frame = 1;          // --frame N of a clip, counted from 1
+    bool saturation = true;       // false: --no-saturation
+};
+
 struct Invocation {
-    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures };
+    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures, Match };
     Command command = Help;
     std::string modulePath;  // empty: the default module
     RenderOptions render;
@@ -52,6 +67,7 @@ struct Invocation {
     std::string lutPath;  // lut: OUT
     int lutSize = kDefaultLutSize;
     std::string guideFolder;  // guide-pictures: where the pictures go
+    MatchRequest match;
 };
 
 // Throws a usage error naming the offending argument.

@@ -43,6 +43,14 @@ std::vector<CommandRow> makeCommandTable() {
              std::to_string(kMaxLutSize) + ", default " + std::to_string(kDefaultLutSize) + ") over RGB 0..1,\n"
              "each computed by the module; .cube or Common LUT Format (.clf) by OUT's name",
          "", "look options: --set, --pick (a colour: R,G,B), --reset, --look, --save-look, --quiet"},
+        {Invocation::Match, "match", {"SHOT"}, "a shot",
+         [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.match.shot = operands[0]; },
+         {"--to", "--region", "--ref-region", "--frame", "--no-saturation"}, "[look options]",
+         "the look that brings SHOT's shadows, midtones and highlights to REF's: each range's\n"
+         "balance and saturation, so that its weighted mean chroma and chroma spread match;\n"
+         "SHOT and REF are stills or frames of clips (--frame N of a clip, from 1; a still is\n"
+         "itself); the look options before it are the starting look; the look found is\n"
+         "printed, the distance per range on standard error; --pick takes an area of SHOT"},
         {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },
          {}, "", "draws the pictures of the user's guide (docs/guide.md) into DIR"},

@@ -8,6 +8,7 @@
 
 #include "looks/demo_look.h"
 #include "looks/range_control_names.h"
+#include "matching/look_match.h"
 #include "ovhost/effect_probe.h"
 #include "ovhost/engine/module_session.h"
 #include "ovhost/media/picture_folder.h"
@@ -451,6 +452,60 @@ Frame drawBalanceGain(ModuleSession& session) {
     return canvas.frame();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Matching a shot to a reference
+
+// The scene's face, in the pictures' own pixels: skin in light and shade, without the hair.
+constexpr matching::Region kSceneFace{170, 168, 60, 52};
+
+// The frame with the region's outline drawn in white on it, two pixels wide, just outside it.
+Frame outlined(Frame frame, const matching::Region& r) {
+    auto paint = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return;
+        std::uint8_t* p = frame.row(y) + 4 * x;
+        p[0] = p[1] = p[2] = 255;
+    };
+    for (int d = 1; d <= 2; ++d) {
+        for (int x = r.x - d; x < r.x + r.width + d; ++x) {
+            paint(x, r.y - d);
+            paint(x, r.y + r.height - 1 + d);
+        }
+        for (int y = r.y - d; y < r.y + r.height + d; ++y) {
+            paint(r.x - d, y);
+            paint(r.x + r.width - 1 + d, y);
+        }
+    }
+    return frame;
+}
+
+Frame drawMatch(ModuleSession& session) {
+    Frame reference = drawPhotoScene();
+    resetRanges(session);
+    const char* const cast[][3] = {{"Midtones", "40", "40"}, {"Highlights", "300", "50"}, {"Shadows", "200", "30"}};
+    for (const auto& [range, angle, magnitude] : cast) {
+        setControl(session, std::string(range) + " Balance Angle", angle);
+        setControl(session, std::string(range) + " Balance Magnitude", magnitude);
+    }
+    Frame shot = renderCopy(session, reference);
+    const looks::RenderThroughEffect render = [&session](Frame& in, Frame& out) { session.render(in, out); };
+    auto matched = [&](const matching::Region& region) {
+        resetRanges(session);
+        matching::matchLook(session, render, {&shot, region, "the shot"}, {&reference, region, "the reference"}, {});
+        return renderCopy(session, shot);
+    };
+    const Frame wholeMatched = matched(matching::wholePicture(shot));
+    const Frame faceMatched = outlined(matched(kSceneFace), kSceneFace);
+    resetRanges(session);
+    std::vector<SheetTile> tiles = {
+        {&reference, "Reference", {}},
+        {&shot, "Shot: a cast in all three ranges", {}},
+        {&wholeMatched, "Matched to the reference", {}},
+        {&faceMatched, "Matched on the face alone", {}},
+    };
+    return composeContactSheet("Matching a shot to a reference, and on a face alone", tiles, 2, kPhotoSceneWidth,
+                               kPhotoSceneHeight);
+}
+
 }  // namespace
 
 int runGuidePictures(const std::string& folder, const std::string& modulePath) {
@@ -471,6 +526,7 @@ int runGuidePictures(const std::string& folder, const std::string& modulePath) {
           "the scene, before and after");
     write("half-strength.png", drawHalfStrength(session), "every range at half strength");
     write("balance-gain.png", drawBalanceGain(session), "what Balance Gain scales");
+    write("match.png", drawMatch(session), "a shot matched to a reference, whole and on a face");
 
     std::printf("ovhost guide-pictures: %zu pictures in %s/\n", written.size(), folder.c_str());
     for (const auto& [path, what] : written) std::printf("  %-40s %s\n", path.c_str(), what.c_str());

@@ -10,6 +10,7 @@
 #include "ovhost/guide_pictures_command.h"
 #include "ovhost/look_command.h"
 #include "ovhost/lut_command.h"
+#include "ovhost/match_command.h"
 #include "ovhost/media/output_file.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/params_command.h"
@@ -33,6 +34,7 @@ int run(int argc, char** argv) {
         case Invocation::Demo: return runDemo(invocation.demoFolder, modulePath);
         case Invocation::Look: return runLook(invocation.render, modulePath);
         case Invocation::Lut: return runLut(invocation, modulePath);
+        case Invocation::Match: return runMatch(invocation, modulePath);
         case Invocation::GuidePictures: return runGuidePictures(invocation.guideFolder, modulePath);
     }
     return kExitUsage;

@@ -181,6 +181,25 @@ void takeSize(const std::string& text, Invocation& invocation) {
     invocation.lutSize = static_cast<int>(size);
 }
 
+// --region and --ref-region: whole numbers; whether the area is empty or outside the picture is
+// the match's to say, once the picture is read.
+void takeRegion(const std::string& option, const std::string& text, int (&region)[4]) {
+    std::vector<long long> numbers;
+    if (!parseIntegerList(text, 4, 0, kMaxFrameDimension, numbers)) {
+        fail(kExitUsage, option + " " + text + ": expected X,Y,W,H in whole numbers from 0 to " +
+                             std::to_string(kMaxFrameDimension));
+    }
+    for (std::size_t i = 0; i < 4; ++i) region[i] = static_cast<int>(numbers[i]);
+}
+
+void takeFrame(const std::string& text, Invocation& invocation) {
+    long long frame = 0;
+    if (!parseInteger(text, 1, kMaxFrameNumber, frame)) {
+        fail(kExitUsage, "--frame " + text + ": expected a frame number from 1 to " + std::to_string(kMaxFrameNumber));
+    }
+    invocation.match.frame = frame;
+}
+
 std::vector<OptionRow> makeOptionTable() {
     using B = HelpBlock;
     const std::string balances = joined(kBalanceNames, "|");
@@ -240,6 +259,24 @@ std::vector<OptionRow> makeOptionTable() {
         {"--gst", "", commandBit(Invocation::Look),
          [](const std::string&, Invocation& invocation) { invocation.render.gst = true; }, B::None,
          {{"", "print only the GStreamer element with the look's properties, for gst-launch-1.0"}}},
+        {"--to", "REF", commandBit(Invocation::Match),
+         [](const std::string& path, Invocation& invocation) { invocation.match.reference = path; }, B::None,
+         {{"", "the reference picture whose ranges the shot is matched to"}}},
+        {"--region", "X,Y,W,H", commandBit(Invocation::Match),
+         [](const std::string& text, Invocation& invocation) {
+             takeRegion("--region", text, invocation.match.region);
+             invocation.match.hasRegion = true;
+         }, B::None, {{"", "the area of the shot that the statistics are taken from"}}},
+        {"--ref-region", "X,Y,W,H", commandBit(Invocation::Match),
+         [](const std::string& text, Invocation& invocation) {
+             takeRegion("--ref-region", text, invocation.match.referenceRegion);
+             invocation.match.hasReferenceRegion = true;
+         }, B::None, {{"", "the area of the reference that the statistics are taken from"}}},
+        {"--frame", "N", commandBit(Invocation::Match), takeFrame, B::None,
+         {{"", "the frame of a clip that is matched (default: the first)"}}},
+        {"--no-saturation", "", commandBit(Invocation::Match),
+         [](const std::string&, Invocation& invocation) { invocation.match.saturation = false; }, B::None,
+         {{"", "keep each range's saturation as the starting look has it"}}},
     };
 }
 

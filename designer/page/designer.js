@@ -14,6 +14,9 @@
   let before = null; // the picture as it came in: {width, height, rgba}
   let shown = null; // the latest render: {width, height, bands, inputCounts}
   let armedRange = null; // the range whose picker waits for a click on the picture
+  let reference = null; // the picture that Match brings the graded one to: {width, height, rgba}
+  let referenceAtSize = null; // the reference scaled to the picture's size, for the split
+  let beforeMatch = null; // the values before the latest change, when that change was a Match
 
   // Work in flight: control requests and renders. The page is idle when none is left.
   let outstanding = 0;
@@ -80,15 +83,43 @@
     }
   }
 
+  function referenceMode() {
+    return reference ? document.getElementById("reference-mode").value : "hidden";
+  }
+
+  // The reference as large as the picture: itself when the sizes agree, else scaled by the canvas.
+  function referenceSized() {
+    if (reference.width === before.width && reference.height === before.height) return reference;
+    if (referenceAtSize && referenceAtSize.width === before.width && referenceAtSize.height === before.height) {
+      return referenceAtSize;
+    }
+    const source = new OffscreenCanvas(reference.width, reference.height);
+    source.getContext("2d").putImageData(new ImageData(reference.rgba, reference.width, reference.height), 0, 0);
+    const sized = new OffscreenCanvas(before.width, before.height);
+    const context = sized.getContext("2d", { willReadFrequently: true });
+    context.drawImage(source, 0, 0, before.width, before.height);
+    const rgba = context.getImageData(0, 0, before.width, before.height).data;
+    referenceAtSize = { width: before.width, height: before.height, rgba };
+    return referenceAtSize;
+  }
+
   function paint() {
     if (!shown) return;
+    const mode = referenceMode();
     paintView(
       view,
-      before,
+      mode === "split" ? referenceSized() : before,
       shown,
-      document.getElementById("split-view").checked,
+      mode === "split" || document.getElementById("split-view").checked,
       Number(document.getElementById("split-position").value),
     );
+    const beside = document.getElementById("reference-view");
+    beside.hidden = mode !== "beside";
+    if (mode === "beside" && (beside.width !== reference.width || beside.height !== reference.height)) {
+      beside.width = reference.width;
+      beside.height = reference.height;
+      beside.getContext("2d").putImageData(new ImageData(reference.rgba, reference.width, reference.height), 0, 0);
+    }
     fitView();
   }
 
@@ -98,7 +129,9 @@
   // The canvas keeps the picture's own size and is scaled by CSS to fit the viewer.
   function fitView() {
     const viewer = document.getElementById("viewer");
-    const available = viewer.clientWidth;
+    const beside = document.getElementById("reference-view");
+    // The reference beside takes the other half of the viewer, at the picture's height.
+    const available = beside.hidden ? viewer.clientWidth : (viewer.clientWidth - 8) / 2;
     // Side by side with the wheels below, the picture leaves them the height they need; stacked,
     // it takes most of the window and the wheels follow on scrolling.
     const ranges = document.getElementById("ranges");
@@ -108,6 +141,11 @@
     const scale = Math.min(available / view.width, tallest / view.height);
     view.style.width = `${Math.floor(view.width * scale)}px`;
     view.style.height = `${Math.floor(view.height * scale)}px`;
+    if (!beside.hidden) {
+      const height = Math.floor(view.height * scale);
+      beside.style.height = `${height}px`;
+      beside.style.width = `${Math.floor((beside.width * height) / beside.height)}px`;
+    }
   }
 
   // A control request that changes the controls: on success the fields follow and the picture
@@ -118,8 +156,10 @@
     try {
       const reply = await engine.controlRequest(kind, fields);
       showMessage("");
+      if (kind !== "match") forgetMatch();
       applyControls(reply);
       requestRender(changeAt);
+      return reply;
     } catch (error) {
       showMessage(error.message);
       const now = error.controls || controls;
@@ -221,6 +261,49 @@
     } finally {
       end();
     }
+  }
+
+  // Undo match takes back only a Match that is the latest change.
+  function forgetMatch() {
+    beforeMatch = null;
+    document.getElementById("undo-match").disabled = true;
+  }
+
+  async function loadReference(arrayBuffer, fileName) {
+    begin();
+    try {
+      const picture = await decodePicture(arrayBuffer, fileName);
+      await engine.setReference(picture.width, picture.height, picture.rgba.buffer.slice(0));
+      reference = picture;
+      referenceAtSize = null;
+      document.getElementById("reference-view").width = 1;
+      document.getElementById("match").disabled = false;
+      showMessage("");
+      paint();
+    } catch (error) {
+      showMessage(error.message);
+      throw error;
+    } finally {
+      end();
+    }
+  }
+
+  // The wheels set to the look that brings the picture to the reference, as one change that
+  // Undo match takes back.
+  async function match() {
+    const values = controls.values.slice();
+    const reply = await change("match", { saturation: document.getElementById("match-saturation").checked });
+    beforeMatch = values;
+    document.getElementById("undo-match").disabled = false;
+    document.getElementById("match-report").textContent = reply.report;
+    return reply.report;
+  }
+
+  async function undoMatch() {
+    if (!beforeMatch) return;
+    const values = beforeMatch;
+    await change("restoreValues", { values });
+    document.getElementById("match-report").textContent = "";
   }
 
   async function restoreChart() {
@@ -353,6 +436,14 @@
     event.target.value = "";
     if (file) quietly(afterReading(file.text(), (text) => loadLookText(text, file.name)));
   });
+  document.getElementById("reference-file").addEventListener("change", (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadReference(data, file.name)));
+  });
+  document.getElementById("match").addEventListener("click", () => quietly(match()));
+  document.getElementById("undo-match").addEventListener("click", () => quietly(undoMatch()));
+  document.getElementById("reference-mode").addEventListener("change", paint);
   document.getElementById("chart-picture").addEventListener("click", () => quietly(restoreChart()));
   document.getElementById("demo-look").addEventListener("click", () => quietly(change("demoLook")));
   document.getElementById("export-look").addEventListener("click", async () => {
@@ -389,6 +480,9 @@
     cubeText,
     loadLookText: (text) => loadLookText(text),
     loadPicture,
+    loadReference,
+    match,
+    undoMatch,
     renderMilliseconds: () => lastRenderMilliseconds,
   };
 

@@ -92,6 +92,12 @@ class Engine {
     this.height = height;
   }
 
+  // Hands the reference (RGBA, canvas order) to the control worker, which alone matches.
+  async setReference(width, height, rgba) {
+    const whole = rgba.slice(0);
+    await this.controlRequest("reference", { width, height, rgba: whole }, [whole]);
+  }
+
   // The picture rendered with `values`, as bands of RGBA rows (canvas order), with the
   // module's own counts of the input luma summed over the bands.
   async render(values) {

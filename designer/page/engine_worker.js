@@ -15,6 +15,8 @@ const enginePromise = createDesignerEngine().then((engine) => {
     writeValues: engine.cwrap("designer_write_values", null, []),
     picture: engine.cwrap("designer_picture", "number", ["number", "number"]),
     pictureData: engine.cwrap("designer_picture_data", "number", []),
+    reference: engine.cwrap("designer_reference", "number", ["number", "number"]),
+    match: engine.cwrap("designer_match", "number", ["number"]),
     pictureWidth: engine.cwrap("designer_picture_width", "number", []),
     pictureHeight: engine.cwrap("designer_picture_height", "number", []),
     chart: engine.cwrap("designer_chart", "number", []),
@@ -60,9 +62,10 @@ function swapRedBlue(bytes) {
   }
 }
 
-function setPicture(state, width, height, rgba) {
+// `make` is call.picture or call.reference: the frame to fill, at the address it returns.
+function setPicture(state, width, height, rgba, make = state.call.picture) {
   const { engine, call } = state;
-  const address = call.picture(width, height);
+  const address = make(width, height);
   if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
   const target = heapBytes(engine).subarray(address, address + width * height * 4);
   target.set(new Uint8Array(rgba));
@@ -123,6 +126,22 @@ const requests = {
     setPicture(state, width, height, rgba);
     return {};
   },
+  reference(state, { width, height, rgba }) {
+    setPicture(state, width, height, rgba, state.call.reference);
+    return {};
+  },
+  // The look that brings the picture to the reference, with each range's outcome as text.
+  match(state, { saturation }) {
+    checked(state, state.call.match(saturation ? 1 : 0));
+    const report = state.engine.UTF8ToString(state.call.text());
+    return { ...controlsOf(state), report };
+  },
+  // The controls as they were before a change, taken back as they stand.
+  restoreValues(state, { values }) {
+    new Float64Array(state.engine.HEAPU8.buffer, state.call.values(), state.call.paramCount()).set(values);
+    state.call.writeValues();
+    return controlsOf(state);
+  },
   // Renders the band held with the controls given; the band's pixels come back in canvas order.
   render(state, { values }) {
     const { engine, call } = state;
@@ -146,7 +165,7 @@ const requests = {
 
 // A request of several changes may fail after some of them took effect: its failure carries
 // the controls as they now are, for the page to show and render.
-const kChanging = new Set(["set", "press", "pick", "loadLook", "demoLook"]);
+const kChanging = new Set(["set", "press", "pick", "loadLook", "demoLook", "match", "restoreValues"]);
 
 self.onmessage = async (event) => {
   const { id, kind } = event.data;

@@ -1,5 +1,6 @@
 // The picture on the #view canvas: the rendered pixels as they are, or with the split view on,
-// the picture as it came in left of the split and the rendered picture right of it.
+// `before` (the picture as it came in, or the reference at the picture's size) left of the
+// split and the rendered picture right of it.
 "use strict";
 
 // `after` holds the rendered picture as bands of rows, each painted where it belongs.

@@ -5,7 +5,7 @@ shows and exports is checked against ovhost running the real module on the same 
 byte for byte.
 
 usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
-Groups: same_bits, controls, previews, bad_input; each opens the page in a browser of its own.
+Groups: same_bits, controls, previews, bad_input, match; each opens the page in a browser of its own.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
@@ -27,6 +27,7 @@ from end_to_end import check, ovhost_ok, path, run_case, varied_rgb  # noqa: E40
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 # The page's ranges: element id prefix, the name of the range's parameters, ovhost's pick name.
 RANGES = [("shadows", "Shadows", "black"), ("midtones", "Midtones", "grey"), ("highlights", "Highlights", "white")]
@@ -222,6 +223,19 @@ def drag_on_picture(page, start, end):
     return x, y, abs(last[0] - first[0]) + 1, abs(last[1] - first[1]) + 1
 
 
+def split_shows(shown, left_picture, right_picture, what, left_name, right_name):
+    """Away from the dividing line drawn at the split's middle: `left_picture` on the left and
+    `right_picture` on the right of the pixels shown, each a (width, height, RGBA) of one size."""
+    width, height, data = shown
+    left, right = width * 2 // 5, width * 3 // 5
+    for y in range(height):
+        row = y * width * 4
+        check(data[row:row + left * 4] == left_picture[2][row:row + left * 4],
+              "%s, row %d: the left part is not %s" % (what, y, left_name))
+        check(data[row + right * 4:row + width * 4] == right_picture[2][row + right * 4:row + width * 4],
+              "%s, row %d: the right part is not %s" % (what, y, right_name))
+
+
 def session(cases):
     """Runs the cases (name, body(page)) on one page; a page that does not load fails them all."""
     try:
@@ -306,14 +320,7 @@ def group_same_bits():
         source = png_pixels(chart())
         page.element("split-view").click()
         page.idle()
-        width, height, data = page.pixels()
-        left, right = width * 2 // 5, width * 3 // 5
-        for y in range(height):
-            row = y * width * 4
-            check(data[row:row + left * 4] == source[2][row:row + left * 4],
-                  "split view, row %d: the left part is not the picture as loaded" % y)
-            check(data[row + right * 4:row + width * 4] == graded[2][row + right * 4:row + width * 4],
-                  "split view, row %d: the right part is not ovhost's render" % y)
+        split_shows(page.pixels(), source, graded, "split view", "the picture as loaded", "ovhost's render")
         page.element("split-view").click()
         page.idle()
         same_pixels(page.pixels(), graded, "the split view switched off again")
@@ -569,8 +576,83 @@ def group_bad_input():
     ])
 
 
+# ---------------------------------------------------------------- match to a reference
+
+# A cast of every range, given by ovhost to the reference to make the shot.
+MATCH_CAST = ["--set", "Midtones Balance Angle=120", "--set", "Midtones Balance Magnitude=35",
+              "--set", "Highlights Balance Angle=20", "--set", "Highlights Balance Magnitude=45",
+              "--set", "Shadows Balance Angle=250", "--set", "Shadows Balance Magnitude=25"]
+
+
+def group_match():
+    reference = e2e.smooth_png("reference.png", 120, 80)
+    shot = path("shot.png")
+    ovhost_ok("render", reference, shot, "--quiet", *MATCH_CAST)
+    state = {}
+
+    def report_of(page):
+        return page.driver.execute_script("return document.getElementById('match-report').textContent;")
+
+    def same_look_as_ovhost(page):
+        page.element("picture-file").send_keys(shot)
+        page.element("reference-file").send_keys(reference)
+        page.idle()
+        state["before"] = page.look_text()
+        page.element("match").click()
+        page.idle()
+        check(page.message() == "", "#message: %r" % page.message())
+        expected = ovhost_ok("match", shot, "--to", reference)
+        look = expected.stdout.decode()
+        check(page.look_text() == look, "the page's look:\n%s\novhost match's:\n%s" % (page.look_text(), look))
+        lines = [line[len("ovhost: "):] for line in expected.stderr.decode().splitlines()]
+        check(report_of(page).splitlines() == lines, "#match-report %r, ovhost %r" % (report_of(page), lines))
+        same_pixels(page.pixels(), ovhost_pixels(look_options(look), shot), "the matched picture")
+
+    def undone(page):
+        page.element("undo-match").click()
+        page.idle()
+        check(page.look_text() == state["before"], "after Undo match the look is\n%s" % page.look_text())
+        check(not page.element("undo-match").is_enabled(), "Undo match is still enabled after the undo")
+        same_pixels(page.pixels(), ovhost_pixels(look_options(state["before"]), shot), "the picture after the undo")
+
+    def starting_look_kept_saturation(page):
+        start = "Midtones Saturation = 90 %\nShadows Hue Angle = 15 deg\n"
+        page.load_look_text(start)
+        page.element("match-saturation").click()
+        page.element("match").click()
+        page.idle()
+        look = ovhost_ok("match", shot, "--to", reference, "--look", write_text("start.look", start),
+                         "--no-saturation").stdout.decode()
+        check(page.look_text() == look, "the page's look:\n%s\novhost match's:\n%s" % (page.look_text(), look))
+        page.element("match-saturation").click()
+        page.idle()
+
+    def reference_shown(page):
+        source = png_pixels(reference)
+        graded = page.pixels()
+        Select(page.element("reference-mode")).select_by_value("split")
+        page.idle()
+        split_shows(page.pixels(), source, graded, "reference split", "the reference", "the graded picture")
+        Select(page.element("reference-mode")).select_by_value("beside")
+        page.idle()
+        check(page.pixels() == graded, "with the reference beside, #view is not the graded picture alone")
+        check(page.pixels("reference-view") == source, "#reference-view is not the reference")
+        Select(page.element("reference-mode")).select_by_value("hidden")
+        page.idle()
+        check(not page.element("reference-view").is_displayed(), "#reference-view shows with the reference hidden")
+
+    session([
+        ("match: Match gives ovhost match's look and report on the same pair, and its pixels", same_look_as_ovhost),
+        ("match: Undo match restores the look before the match", undone),
+        ("match: from a starting look with the saturation kept, ovhost's look with --look and --no-saturation",
+         starting_look_kept_saturation),
+        ("match: the reference split against the graded picture, and beside it", reference_shown),
+    ])
+
+
 GROUPS = {
     "same_bits": group_same_bits,
+    "match": group_match,
     "controls": group_controls,
     "previews": group_previews,
     "bad_input": group_bad_input,

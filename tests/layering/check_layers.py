@@ -26,14 +26,16 @@ ALLOWED = {
     # What the front ends share: no module session, no process or exit-code policy.
     "looks": {"pixels", "protocol", "conversion"},
     "pictures": {"pixels", "protocol", "conversion", "looks"},
+    # The look that matches one picture to another, rendered through a callback of the front end.
+    "matching": {"pixels", "protocol", "conversion", "looks"},
     # The applications: ovhost hosts the module through main, the designer hosts the parameters
     # in its own program, as the module's main does; the frei0r filter is on the render path.
-    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "pictures"},
-    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "pictures"},
+    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "matching", "pictures"},
+    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "matching", "pictures"},
     "frei0r": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
 }
 PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "hostkit",
-                   "looks", "pictures", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
+                   "looks", "matching", "pictures", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -104,6 +106,13 @@ SELF_TEST_CASES = [
     ("pictures/a.cpp", "ovhost/b.h", True),
     ("pictures/a.cpp", "designer/b.h", True),
     ("pictures/a.cpp", "looks/b.h", False),
+    ("matching/a.cpp", "renderer/b.h", True),
+    ("matching/a.cpp", "hostkit/b.h", True),
+    ("matching/a.cpp", "pictures/b.h", True),
+    ("matching/a.cpp", "looks/b.h", False),
+    ("looks/a.cpp", "matching/b.h", True),
+    ("ovhost/a.cpp", "matching/b.h", False),
+    ("designer/a.cpp", "matching/b.h", False),
     ("ovhost/a.cpp", "renderer/b.h", True),
     ("ovhost/media/a.cpp", "params/b.h", True),
     ("ovhost/a.cpp", "designer/b.h", True),

@@ -83,7 +83,7 @@ BAD_COMMAND_LINE_REFUSALS = [
     ("chroma other than 444", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "420"], 2,
      "--chroma 420: expected 444"),
     ("chroma without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
-    ("no command", [], 2, "no command given: expected params, render, demo, look, lut or guide-pictures"),
+    ("no command", [], 2, "no command given: expected params, render, demo"),
     ("unknown command", ["bogus"], 2, "unknown command 'bogus': expected params, render, demo"),
     ("- as the command", ["-"], 2, "unknown command '-'"),
     ("-- alone", ["--"], 2, "unknown option '--'"),

@@ -7,6 +7,7 @@ Every case runs the program as a user does and checks the files it leaves; ovhos
 real module through `main`.
 """
 
+import math
 import os
 import shutil
 import subprocess
@@ -97,6 +98,20 @@ def varied_rgb(width, height, channels, depth):
     # The extremes of every channel, once each.
     pixels[:channels] = [top] * channels
     return pixels
+
+
+def smooth_png(name, width=96, height=64):
+    """Luma rising left to right through the three tonal ranges, hue turning top to bottom: a
+    picture whose every range holds many colours; returns the path."""
+    pixels = []
+    for y in range(height):
+        hue = 2 * math.pi * y / height
+        for x in range(width):
+            luma = (x + 0.5) / width
+            for shift in (0, -2.0944, 2.0944):
+                pixels.append(max(0, min(255, round(255 * (luma + 0.15 * math.cos(hue + shift))))))
+    media.write_png(path(name), width, height, 3, 8, pixels)
+    return path(name)
 
 
 def grey_ramp_png(name, alpha=False):
