@@ -1,7 +1,7 @@
-// The row conversions of the 8-bit and the float RGB formats written once over a set of
-// lanes (Sse2Lanes, Avx2Lanes), with the operations of the scalar conversions in their
-// order: 8-bit formats in single precision, float RGB in double precision lanes rounded
-// once to single, so every path gives the scalar bits. The BT.601 matrix is the scalar
+// The row conversions of the 8-bit, the 16-bit luma/chroma and the float RGB formats written
+// once over a set of lanes (Sse2Lanes, Avx2Lanes), with the operations of the scalar
+// conversions in their order: integer formats in single precision, float RGB in double
+// precision lanes rounded once to single, so every path gives the scalar bits. The BT.601 matrix is the scalar
 // conversions' own template (bt601.h) over the lanes. The tail of a row narrower than the
 // lanes goes to the scalar conversion.
 //
@@ -12,11 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "conversion/bt601.h"
 #include "conversion/byte_code_lanes.h"
 #include "conversion/pixel_conversion.h"
 #include "conversion/row_conversion.h"
+#include "conversion/sample_coding.h"
 #include "pixels/row_blocks.h"
 
 namespace ovfx::conversion {
@@ -168,6 +170,79 @@ void workingToLumaChroma8(const unsigned char* source, unsigned char* destinatio
     finishWithScalar(kConverterFormatVUya, kConverterFormat_vuya, source + 16 * n, destination + 4 * n, width - n);
 }
 
+// "Vuya": 16-bit video-range luma and chroma in the working order. A pixel's samples move
+// between memory and the lanes as two little-endian 32-bit words, V and U, then Y and A (x86
+// holds its 16-bit samples so); the arithmetic is the scalar conversion's (sample_coding.h),
+// operation by operation.
+
+// The words (V, U) and (Y, A) of kLanes pixels at p, pixel i in lane laneOfPixel(i), and back.
+template <class V>
+inline void loadSampleWords(const unsigned char* p, typename V::I& vu, typename V::I& ya) {
+    std::uint32_t words[2][V::kLanes];
+    for (int i = 0; i < V::kLanes; ++i) {
+        std::memcpy(&words[0][V::laneOfPixel(i)], p + 8 * i, 4);
+        std::memcpy(&words[1][V::laneOfPixel(i)], p + 8 * i + 4, 4);
+    }
+    vu = V::I::load(words[0]);
+    ya = V::I::load(words[1]);
+}
+
+template <class V>
+inline void storeSampleWords(unsigned char* p, typename V::I vu, typename V::I ya) {
+    std::uint32_t words[2][V::kLanes];
+    vu.store(words[0]);
+    ya.store(words[1]);
+    for (int i = 0; i < V::kLanes; ++i) {
+        std::memcpy(p + 8 * i, &words[0][V::laneOfPixel(i)], 4);
+        std::memcpy(p + 8 * i + 4, &words[1][V::laneOfPixel(i)], 4);
+    }
+}
+
+template <class V>
+void lumaChroma16ToWorking(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using I = typename V::I;
+    const I low = 0xFFFF;
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        I vu, ya;
+        loadSampleWords<V>(source + 8 * i, vu, ya);
+        V::storePixelsInLaneOrder(reinterpret_cast<float*>(destination + 16 * i),
+                                  (F(vu & low) - Depth16::kChromaZero) / Depth16::kChromaScale,
+                                  (F(vu >> 16) - Depth16::kChromaZero) / Depth16::kChromaScale,
+                                  (F(ya & low) - Depth16::kLumaBlack) / Depth16::kLumaScale,
+                                  F(ya >> 16) / Depth16::kMaxCode);
+    }
+    finishWithScalar(kConverterFormat_Vuya, kConverterFormatVUya, source + 8 * n, destination + 16 * n, width - n);
+}
+
+// roundToCode(x, 65535) of sample_coding.h in its own steps: the clamp, the truncation and the
+// exact fraction, so the same code for every float x in any rounding mode.
+template <class V>
+inline typename V::I roundToWordCode(typename V::F x) {
+    using F = typename V::F;
+    const F clamped = min(max(x, F(0.0f)), F(Depth16::kMaxCode));
+    const typename V::I whole = truncateToInt32(clamped);
+    return whole - minusOneWhere(clamped - F(whole) >= F(0.5f));
+}
+
+template <class V>
+void workingToLumaChroma16(const unsigned char* source, unsigned char* destination, std::int32_t width) {
+    using F = typename V::F;
+    using I = typename V::I;
+    const std::int32_t n = pixels::pixelsInWholeBlocks<V>(width);
+    for (std::int32_t i = 0; i < n; i += V::kLanes) {
+        F v, u, y, a;
+        V::loadPixelsInLaneOrder(reinterpret_cast<const float*>(source + 16 * i), v, u, y, a);
+        const I vu = roundToWordCode<V>(v * Depth16::kChromaScale + Depth16::kChromaZero) |
+                     roundToWordCode<V>(u * Depth16::kChromaScale + Depth16::kChromaZero) << 16;
+        const I ya = roundToWordCode<V>(y * Depth16::kLumaScale + Depth16::kLumaBlack) |
+                     roundToWordCode<V>(a * Depth16::kMaxCode) << 16;
+        storeSampleWords<V>(destination + 8 * i, vu, ya);
+    }
+    finishWithScalar(kConverterFormatVUya, kConverterFormat_Vuya, source + 16 * n, destination + 8 * n, width - n);
+}
+
 // "BGra" and "ARgb": the matrix in double precision, each channel rounded once to single;
 // alpha moves as a bit pattern. Both rows hold four floats per pixel and the pixels do not
 // mix, so they travel in the lanes' own order.
@@ -253,6 +328,7 @@ RowConversion vectorRowConversion(std::uint32_t sourceFormat, std::uint32_t dest
     if (destinationFormat == kConverterFormatVUya) {
         switch (sourceFormat) {
             case kConverterFormat_vuya: return &lumaChroma8ToWorking<V>;
+            case kConverterFormat_Vuya: return &lumaChroma16ToWorking<V>;
             case kConverterFormat_bgra: return &rgb8ToWorking<V, kConverterFormat_bgra, 2, 1, 0, 3>;
             case kConverterFormat_argb: return &rgb8ToWorking<V, kConverterFormat_argb, 1, 2, 3, 0>;
             case kConverterFormat_BGra: return &floatRgbToWorking<V, kConverterFormat_BGra, 2, 1, 0, 3>;
@@ -263,6 +339,7 @@ RowConversion vectorRowConversion(std::uint32_t sourceFormat, std::uint32_t dest
     if (sourceFormat == kConverterFormatVUya) {
         switch (destinationFormat) {
             case kConverterFormat_vuya: return &workingToLumaChroma8<V>;
+            case kConverterFormat_Vuya: return &workingToLumaChroma16<V>;
             case kConverterFormat_bgra: return &workingToRgb8<V, kConverterFormat_bgra, 2, 1, 0, 3>;
             case kConverterFormat_argb: return &workingToRgb8<V, kConverterFormat_argb, 1, 2, 3, 0>;
             case kConverterFormat_BGra: return &workingToFloatRgb<V, kConverterFormat_BGra, 2, 1, 0, 3>;

@@ -34,7 +34,9 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/png_stream.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_colour_space.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_planes.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_vector_rows.cpp
   )
   target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_fuzz_message_check ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG)
 endif()

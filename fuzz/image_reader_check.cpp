@@ -14,6 +14,7 @@
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/png_file.h"
 #include "ovhost/media/png_stream.h"
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "ovhost/ovhost_error.h"
 

@@ -31,6 +31,7 @@
 #include "ovhost/shared_names.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "protocol/angle_format.h"
 #include "protocol/tonal_limits.h"

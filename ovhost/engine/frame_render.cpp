@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/reports/frame_digest.h"
 #include "ovhost/reports/frame_stats.h"
 
@@ -22,40 +23,43 @@ private:
     Frame& frame_;
 };
 
+// `frame` in `format`, its old buffer given back.
+void convertLent(Frame& frame, ovfx::pixels::PixelFormat format, BufferPool& buffers) {
+    Frame converted = convertFrame(frame, format);
+    buffers.give(frame.bytes);
+    frame = std::move(converted);
+}
+
 }  // namespace
+
+bool rendersInPlace(const FrameRecipe& recipe) {
+    return recipe.renderIn == recipe.renderOut && recipe.renderIn != ovfx::pixels::kFormat_VUya;
+}
 
 void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame& source, BufferPool& buffers,
                  RenderedFrame& result) {
     Frame& input = source.picture;
     const LentFrame inputBack(buffers, input);
-    if (!source.y4mPlanes.empty()) {
-        input = buffers.takeFrame(recipe.y4mInput->width, recipe.y4mInput->height, recipe.y4mInput->pixelFormat());
-        unpackY4mPlanes(*recipe.y4mInput, source.y4mPlanes, input);
-        buffers.give(source.y4mPlanes);
-    } else if (source.planesOffset >= 0) {
-        input = buffers.takeFrame(recipe.y4mInput->width, recipe.y4mInput->height, recipe.y4mInput->pixelFormat());
-        readY4mPlanesAt(*recipe.y4mInput, *recipe.planesInput, source.planesOffset, result.number, input);
-    }
-    if (input.format != recipe.renderIn) input = convertFrame(input, recipe.renderIn);
+    if (recipe.reader) recipe.reader->unpack(source, buffers, result.number);
+    if (input.format != recipe.renderIn) convertLent(input, recipe.renderIn, buffers);
 
-    Frame rendered = buffers.takeFrame(input.width, input.height, recipe.renderOut);
-    const LentFrame renderedBack(buffers, rendered);
+    Frame output;
+    const LentFrame outputBack(buffers, output);
+    if (!rendersInPlace(recipe)) output = buffers.takeFrame(input.width, input.height, recipe.renderOut);
+    Frame& rendered = rendersInPlace(recipe) ? input : output;
     session.render(input, rendered);
     result.histogram = FrameHistogram::fromBlock(session.histogram());
 
-    Frame converted;
-    const LentFrame convertedBack(buffers, converted);
-    if (rendered.format != recipe.fileFormat) converted = convertFrame(rendered, recipe.fileFormat);
-    Frame& picture = rendered.format == recipe.fileFormat ? rendered : converted;
-    if (recipe.countClipped) result.clippedPixels = countClippedPixels(picture);
-    if (recipe.digest) result.digest = frameDigest(picture);
+    if (rendered.format != recipe.fileFormat) convertLent(rendered, recipe.fileFormat, buffers);
+    if (recipe.countClipped) result.clippedPixels = countClippedPixels(rendered);
+    if (recipe.digest) result.digest = frameDigest(rendered);
     result.hasAlpha = source.hasAlpha;
     result.pngMetadata = std::move(source.pngMetadata);
-    if (recipe.y4mOutput && !recipe.packedByWriter) {
+    if (recipe.y4mOutput) {
         result.y4mPlanes = buffers.take(recipe.y4mOutput->planeBytes());
-        packY4mPlanes(*recipe.y4mOutput, picture, result.y4mPlanes);
+        packY4mPlanes(*recipe.y4mOutput, rendered, result.y4mPlanes);
     } else {
-        result.picture = std::move(picture);
+        result.picture = std::move(rendered);
     }
 }
 

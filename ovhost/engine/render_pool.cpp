@@ -10,9 +10,9 @@ namespace ovhost {
 RenderPool::RenderPool(std::vector<std::unique_ptr<ModuleSession>> sessions, const FrameRecipe& recipe,
                        std::size_t framesInFlight, BufferPool& buffers, bool workerForOne)
     : sessions_(std::move(sessions)), recipe_(recipe), framesInFlight_(framesInFlight), buffers_(buffers) {
-    // A frame in flight holds at most an input and an output buffer (the read planes turn into
-    // the input frame, the output frame into the written planes); the reading thread holds one
-    // more of each.
+    // A frame in flight holds two buffers at a time, but for the moment of its render and pack
+    // (the read planes turn into the input picture, the rendered picture into the written
+    // planes); the reading thread holds one more of each.
     buffers_.setMaxSpares(2 * framesInFlight_ + 2);
     if (sessions_.size() < 2 && !workerForOne) return;
     workers_.reserve(sessions_.size());

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "ovhost/engine/buffer_pool.h"
 #include "ovhost/engine/frame_render.h"
 #include "ovhost/engine/module_session.h"
+#include "ovhost/media/buffer_pool.h"
 
 namespace ovhost {
 

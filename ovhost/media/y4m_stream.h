@@ -45,18 +45,6 @@ struct Y4mStreamHeader {
     Y4mStreamHeader withFullResolutionChroma() const;
 };
 
-// Between the stored planes and a frame of header.pixelFormat() (alpha opaque), apart from the
-// file reading and writing, so that the threads that render frames can do it too. `planes`
-// holds header.planeBytes() bytes.
-void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame);
-// `frame` is of header.pixelFormat() and the header's size; `planes` is resized to hold it.
-void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes);
-// unpackY4mPlanes() of the planes that Y4mReader::skipPlanes() passed over in `input`, frame
-// `frameNumber` of the stream, read a band of rows at a time, so that a band is unpacked while
-// it is still in the cache. May run on several threads at once.
-void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
-                     long long frameNumber, Frame& frame);
-
 inline constexpr char kY4mSignature[] = "YUV4MPEG2";
 
 class Y4mReader {
@@ -69,8 +57,8 @@ public:
     // at the clean end of the stream. Throws an input error for a damaged or truncated frame.
     bool readPlanes(std::vector<unsigned char>& planes);
     // readPlanes() for a positional input, without reading the planes: `planesOffset` is where
-    // they are in the file, for readY4mPlanesAt(). Fails as readPlanes() does for a frame that the
-    // file holds only part of.
+    // they are in the file, for readY4mPlanesAt() (y4m_planes.h). Fails as readPlanes() does
+    // for a frame that the file holds only part of.
     bool skipPlanes(long long& planesOffset);
     // The parameters after "FRAME" of the frame read last (usually empty).
     const std::string& frameParameters() const { return frameParameters_; }
@@ -93,8 +81,8 @@ private:
 class Y4mWriter {
 public:
     Y4mWriter(std::FILE* file, std::string displayName, Y4mStreamHeader header);
-    // `planes` as packY4mPlanes() leaves them for the writer's header. Throws
-    // an output error.
+    // `planes` as packY4mPlanes() (y4m_planes.h) leaves them for the writer's header. Throws an
+    // output error.
     void writePlanes(const std::vector<unsigned char>& planes, const std::string& frameParameters);
     void finish();
 

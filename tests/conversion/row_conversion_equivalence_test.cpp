@@ -219,11 +219,12 @@ TEST(RowConversionEquivalence, EveryByteCodeInEveryChannel) {
     }
 }
 
-// The 8-bit and float formats have vector conversions of their own; the 16-bit ones and
-// the copy of working rows keep the scalar conversion on every set.
+// The 8-bit, float and 16-bit luma/chroma formats have vector conversions of their own; the
+// 16-bit RGB ones and the copy of working rows keep the scalar conversion on every set.
 TEST(RowConversionEquivalence, WhichPairsAreVectorised) {
     for (const FormatCase& format : kHostFormats) {
-        const bool vectorised = format.bytesPerPixel != 8 && format.code != kConverterFormatVUya;
+        const bool vectorised = (format.bytesPerPixel != 8 || format.code == kConverterFormat_Vuya) &&
+                                format.code != kConverterFormatVUya;
         for (InstructionSet set : vectorSetsHere()) {
             SCOPED_TRACE(std::string(ovfx::pixels::instructionSetName(set)) + ": \"" + format.name + "\"");
             EXPECT_EQ(findRowConversion(format.code, kConverterFormatVUya, set) !=

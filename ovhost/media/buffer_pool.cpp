@@ -1,4 +1,4 @@
-#include "ovhost/engine/buffer_pool.h"
+#include "ovhost/media/buffer_pool.h"
 
 #include <sys/mman.h>
 
@@ -9,13 +9,18 @@ namespace ovhost {
 std::vector<std::uint8_t> BufferPool::take(std::size_t size) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // The smallest spare that holds `size`: a frame's planes taking a picture's buffer
+        // would leave the next picture to fresh memory.
         std::size_t chosen = spares_.size();
         for (std::size_t i = 0; i < spares_.size(); ++i) {
             if (spares_[i].size() == size) {
                 chosen = i;
                 break;
             }
-            if (chosen == spares_.size() && spares_[i].capacity() >= size) chosen = i;
+            if (spares_[i].capacity() >= size &&
+                (chosen == spares_.size() || spares_[i].capacity() < spares_[chosen].capacity())) {
+                chosen = i;
+            }
         }
         if (chosen < spares_.size()) {
             std::swap(spares_[chosen], spares_.back());

@@ -22,8 +22,8 @@ public:
     explicit BufferPool(std::size_t maxSpares) : maxSpares_(maxSpares) {}
     void setMaxSpares(std::size_t maxSpares);
 
-    // `size` bytes of unspecified contents: a spare of that size if there is one, else a spare
-    // large enough, else new memory.
+    // `size` bytes of unspecified contents: a spare of that size if there is one, else the
+    // smallest spare large enough, else new memory.
     std::vector<std::uint8_t> take(std::size_t size);
     // A frame of unspecified pixels.
     Frame takeFrame(int width, int height, ovfx::pixels::PixelFormat format);

@@ -1,16 +1,21 @@
 // The frames of a render's input, one by one, whatever holds them: a Y4M clip, a stream of PNG
 // pictures (a PNG file is a stream of one), a JPEG still, or a numbered series of PNG or JPEG
 // files named by a pattern. The container of every stream is told by its first bytes, never
-// by its name.
+// by its name. A Y4M frame is read as its planes, or as where they lie in a file, and unpacked
+// into its picture by the thread that renders it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ovhost/engine/buffer_pool.h"
-#include "ovhost/engine/frame_render.h"
+#include "looks/frame.h"
+#include "ovhost/shared_names.h"
+#include "ovhost/media/buffer_pool.h"
 #include "ovhost/media/image_sequence.h"
 #include "ovhost/media/input_stream.h"
+#include "ovhost/media/png_metadata.h"
 #include "ovhost/media/png_stream.h"
 #include "ovhost/media/y4m_stream.h"
 
@@ -18,13 +23,24 @@ namespace ovhost {
 
 enum class Container { Png, Jpeg, Y4m };
 
-class FrameSource {
+// A frame as read: a picture, or the planes of a Y4M frame as stored, or where they are in a
+// positional input, until FrameReader::unpack() makes them its picture.
+struct SourceFrame {
+    Frame picture;                      // without planes
+    std::vector<std::uint8_t> y4mPlanes;
+    long long planesOffset = -1;        // instead of y4mPlanes, in the reader's positional stream
+    std::string frameParameters;        // of the Y4M frame header
+    bool hasAlpha = false;              // of a picture: it is written back with its alpha
+    PngMetadata pngMetadata;            // of a PNG picture, written back with it
+};
+
+class FrameReader {
 public:
     // `path` is a file, "-" or a series' pattern. `depth` 8 or 16 gives the pictures of a PNG
     // or JPEG input in that depth, 0 in their own. Throws an input error for an input that
     // cannot be opened or is of no supported kind.
-    FrameSource(const std::string& path, int depth);
-    ~FrameSource();
+    FrameReader(const std::string& path, int depth);
+    ~FrameReader();
 
     // The stream that is read: the input, or the first file of a series, which stays open.
     InputStream& stream() { return *stream_; }
@@ -46,6 +62,11 @@ public:
     // buffer from `buffers`, or from a regular file as where they are: the worker that renders
     // the frame reads them, straight into the cache.
     bool next(SourceFrame& frame, BufferPool& buffers);
+    // The picture of a frame that next() gave as planes, in a buffer from `buffers`, which also
+    // get the planes back; frame `frameNumber` of the clip, for the message of a file that ends
+    // inside it. Nothing for a frame that came as its picture or is unpacked already. May run on
+    // several threads at once, beside next().
+    void unpack(SourceFrame& frame, BufferPool& buffers, long long frameNumber) const;
 
 private:
     bool nextY4m(SourceFrame& frame, BufferPool& buffers);

@@ -1,10 +1,11 @@
-#include "ovhost/frame_source.h"
+#include "ovhost/media/frame_reader.h"
 
 #include <cstring>
 #include <utility>
 
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/y4m_planes.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovhost {
@@ -31,7 +32,7 @@ int depthOf(const Frame& frame) { return frame.format == ovfx::pixels::kFormat_B
 
 }  // namespace
 
-FrameSource::FrameSource(const std::string& path, int depth) : depth_(depth) {
+FrameReader::FrameReader(const std::string& path, int depth) : depth_(depth) {
     if (path != "-" && FrameNumberPattern::isPattern(path)) {
         series_ = std::make_unique<FrameNumberPattern>(path, "the input");
         sequence_ = findImageSequence(*series_);
@@ -51,11 +52,11 @@ FrameSource::FrameSource(const std::string& path, int depth) : depth_(depth) {
     if (container_ == Container::Png) png_ = std::make_unique<PngStreamReader>(*stream_, depth_);
 }
 
-FrameSource::~FrameSource() = default;
+FrameReader::~FrameReader() = default;
 
-int FrameSource::bitDepth() const { return y4m_ ? y4m_->header().bitDepth : bitDepth_; }
+int FrameReader::bitDepth() const { return y4m_ ? y4m_->header().bitDepth : bitDepth_; }
 
-long long FrameSource::expectedFrames() {
+long long FrameReader::expectedFrames() {
     if (y4m_) return y4m_->expectedFrameCount();
     if (series_) return sequence_.count;
     if (container_ == Container::Jpeg) return 1;
@@ -63,7 +64,7 @@ long long FrameSource::expectedFrames() {
     return png_->picturesRead() == 1 && png_->atEnd() ? 1 : -1;
 }
 
-bool FrameSource::next(SourceFrame& frame, BufferPool& buffers) {
+bool FrameReader::next(SourceFrame& frame, BufferPool& buffers) {
     if (y4m_) return nextY4m(frame, buffers);
     const bool more = series_ ? nextOfSeries(frame) : nextPicture(frame);
     if (!more) return false;
@@ -75,7 +76,7 @@ bool FrameSource::next(SourceFrame& frame, BufferPool& buffers) {
     return true;
 }
 
-bool FrameSource::nextY4m(SourceFrame& frame, BufferPool& buffers) {
+bool FrameReader::nextY4m(SourceFrame& frame, BufferPool& buffers) {
     if (stream_->positional()) {
         if (!y4m_->skipPlanes(frame.planesOffset)) return false;
     } else {
@@ -86,7 +87,20 @@ bool FrameSource::nextY4m(SourceFrame& frame, BufferPool& buffers) {
     return true;
 }
 
-bool FrameSource::nextPicture(SourceFrame& frame) {
+void FrameReader::unpack(SourceFrame& frame, BufferPool& buffers, long long frameNumber) const {
+    if (!y4m_ || (frame.y4mPlanes.empty() && frame.planesOffset < 0)) return;
+    const Y4mStreamHeader& header = y4m_->header();
+    frame.picture = buffers.takeFrame(header.width, header.height, header.pixelFormat());
+    if (frame.planesOffset >= 0) {
+        readY4mPlanesAt(header, *stream_, frame.planesOffset, frameNumber, frame.picture);
+        frame.planesOffset = -1;
+    } else {
+        unpackY4mPlanes(header, frame.y4mPlanes, frame.picture);
+        buffers.give(frame.y4mPlanes);
+    }
+}
+
+bool FrameReader::nextPicture(SourceFrame& frame) {
     if (container_ == Container::Jpeg) {
         if (framesRead_ > 0) return false;
         frame.picture = readJpeg(*stream_, depth_);
@@ -100,7 +114,7 @@ bool FrameSource::nextPicture(SourceFrame& frame) {
     return true;
 }
 
-bool FrameSource::nextOfSeries(SourceFrame& frame) {
+bool FrameReader::nextOfSeries(SourceFrame& frame) {
     if (framesRead_ >= sequence_.count) return false;
     std::unique_ptr<InputStream> opened;
     if (framesRead_ > 0) opened = std::make_unique<InputStream>(series_->pathOf(sequence_.first + framesRead_));
@@ -126,7 +140,7 @@ bool FrameSource::nextOfSeries(SourceFrame& frame) {
     return true;
 }
 
-void FrameSource::checkLikeFirst(const Frame& frame, const std::string& name) {
+void FrameReader::checkLikeFirst(const Frame& frame, const std::string& name) {
     if (frame.width == width_ && frame.height == height_ && depthOf(frame) == bitDepth_) return;
     auto describe = [](int width, int height, int depth) {
         return std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(depth) + "-bit";

@@ -1,0 +1,42 @@
+#include "ovhost/media/frame_writer.h"
+
+#include <utility>
+
+#include "ovhost/media/png_file.h"
+
+namespace ovhost {
+
+FrameWriter::FrameWriter(const std::string& path, std::unique_ptr<FrameNumberPattern> series, long long seriesFirst,
+                         const std::optional<Y4mStreamHeader>& y4m)
+    : series_(std::move(series)),
+      seriesFirst_(seriesFirst),
+      output_(series_ ? nullptr : std::make_unique<OutputFile>(path)),
+      displayName_(series_ ? "'" + series_->text() + "'" : output_->displayName()) {
+    if (y4m) y4m_ = std::make_unique<Y4mWriter>(output_->file(), output_->displayName(), *y4m);
+}
+
+FrameWriter::~FrameWriter() = default;
+
+void FrameWriter::write(long long number, const std::vector<std::uint8_t>& y4mPlanes,
+                        const std::string& frameParameters, const Frame& picture, bool hasAlpha,
+                        const PngMetadata& pngMetadata) {
+    if (y4m_) {
+        y4m_->writePlanes(y4mPlanes, frameParameters);
+    } else if (series_) {
+        OutputFile file(series_->pathOf(seriesFirst_ + number - 1));
+        writePng(picture, hasAlpha, pngMetadata, file.file(), file.displayName());
+        file.commit();
+    } else {
+        writePng(picture, hasAlpha, pngMetadata, output_->file(), output_->displayName());
+    }
+}
+
+void FrameWriter::finish() {
+    if (y4m_) y4m_->finish();
+}
+
+void FrameWriter::commit() {
+    if (output_) output_->commit();
+}
+
+}  // namespace ovhost
