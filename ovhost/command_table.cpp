@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ovhost/option_table.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/text_lists.h"
 
@@ -33,8 +34,11 @@ std::vector<CommandRow> makeCommandTable() {
          "renders the built-in test chart (default folder: " + Invocation().demoFolder + ")"},
         {Invocation::Look, "look", {}, "", nullptr, {}, "[look options]",
          "the look that the changes give, as a .look file, as the frei0r parameter string for\n"
-         "ffmpeg and as the property list for melt; with --ffmpeg WxH only the whole -vf chain\n"
-         "for frames of that size, with the pad and crop that ffmpeg's frei0r bridge needs"},
+         "ffmpeg and as the property list for melt; with --ffmpeg WxH [--matrix M] [" +
+             option("--range").synopsis() + "]\n"
+         "only the whole -vf chain for frames of that size, with the pad and crop that ffmpeg's\n"
+         "frei0r bridge needs, into and out of the filter's 8-bit RGBA by that matrix and range\n"
+         "(default: video range, the matrix of --matrix's default for that height)"},
         {Invocation::Lut, "lut", {"OUT.cube|OUT.clf"}, "one output",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.lutPath = operands[0]; },
          {"--size"}, "[look options]",

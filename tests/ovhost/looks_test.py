@@ -259,7 +259,7 @@ def ffmpeg_chain(width, padded):
     differ = through_ffmpeg(chain)
     check(differ == 0, "%d samples differ with the chain %s" % (differ, chain))
     if padded:
-        bare = chain.split(",")[0] + "," + next(f for f in chain.split(",") if f.startswith("frei0r="))
+        bare = "format=bgra," + next(f for f in chain.split(",") if f.startswith("frei0r="))
         check(through_ffmpeg(bare) != 0, "ffmpeg's frei0r bridge no longer pads rows at width %d: the chain's "
               "pad and crop may be dropped" % width)
 
