@@ -16,6 +16,8 @@ packages=(
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
   emscripten
   chromium chromium-driver python3-selenium
+  # the route-agreement test: a real photograph (scikit-image's coffee.png, CC0) and numpy
+  python3-skimage python3-numpy
 )
 
 sudo_cmd=()
