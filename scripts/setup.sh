@@ -18,6 +18,8 @@ packages=(
   chromium chromium-driver python3-selenium
   # the route-agreement test: a real photograph (scikit-image's coffee.png, CC0) and numpy
   python3-skimage python3-numpy
+  # the guide's melt recipe, run by its test
+  melt
 )
 
 sudo_cmd=()
