@@ -124,33 +124,106 @@ def test_melt_keyframes_grow():
 
 # ---------------------------------------------------------------- troubleshooting
 
-def troubleshooting_messages():
-    """The messages of the troubleshooting table's first column: each `...` form, split at ' / '."""
-    rows = [line for line in section("## Troubleshooting", "With the frei0r filter").splitlines()
-            if line.startswith("| `")]
-    return [message for row in rows for message in re.findall(r"`([^`]+)`", row.split(" | ")[0][2:])]
+def troubleshooting_rows():
+    """The rows of the troubleshooting table: its messages (each `...` form of the first
+    column, ... standing for what the line names) and its exit code."""
+    rows = []
+    for line in section("## Troubleshooting", "With the frei0r filter").splitlines():
+        if line.startswith("| `"):
+            cells = line.split(" | ")
+            rows.append((re.findall(r"`([^`]+)`", cells[0][2:]), int(cells[1])))
+    return rows
 
 
-def program_texts():
-    """Every string literal of the sources that ovhost is built from, joined where C++ joins them."""
-    texts = []
-    for folder in ("ovhost", "looks", "hostkit", "pictures"):
-        for source in glob.glob(os.path.join(ROOT, folder, "**", "*.cpp"), recursive=True) + \
-                glob.glob(os.path.join(ROOT, folder, "**", "*.h"), recursive=True):
-            code = open(source, encoding="utf-8").read()
-            texts += [bytes(literal, "utf-8").decode("unicode_escape") for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', code)]
-    return texts
+def message_pattern(message):
+    pieces = message.replace("\\|", "|").split("…")
+    return re.compile(".+".join(re.escape(piece) for piece in pieces))
 
 
-MESSAGES = troubleshooting_messages()
+# A run that prints one of each row's messages, by the row's first message; WORK/NAME is a file
+# that the case makes. The rows after them cannot be provoked from outside a working module and
+# machine: their messages are looked up in the program's texts instead.
+PROVOKED = {
+    "unknown parameter '…'; did you mean '…'?": ["--set", "Midtone Saturation=120"],
+    "parameter name '…' is ambiguous: use one of …": ["--set", "Preview Impact Area=on"],
+    '--set "…": … must lie in its valid range 0 to 200': ["--set", "Midtones Saturation=300"],
+    '--set "…": \'…\' is not a number': ["--set", "Midtones Saturation=abc"],
+    '--set "…": … takes angles from -32767 to 32767 degrees': ["--set", "Shadows Hue Angle=40000"],
+    '--set "…": … is a check box: on or off, not \'…\'': ["--set", "Preview Tonal Ranges=maybe"],
+    '--set "…": … takes R,G,B with whole numbers from 0 to 255, #rrggbb or #rrrrggggbbbb':
+        ["--set", "Set Grey Balance=300,0,0"],
+    '--set "…": \'…\' is a button: press it with --reset': ["--set", "Reset Midtones=1"],
+    '--set "…": expected "NAME=VALUE"': ["--set", "Midtones Saturation"],
+    "--…: '…' is disabled while a preview is on": ["--preview", "tonal", "--set", "Midtones Saturation=120"],
+    "--pick …: expected grey\\|white\\|black=R,G,B or grey\\|white\\|black@X,Y,W,H": ["--pick", "grey"],
+    "--pick …: the area does not lie inside the …x… input frame": ["--pick", "grey@20,10,16,16"],
+    "--reset: '…' is not one of …": ["--reset", "everything"],
+    "--format: '…' is not a registered pixel format (…)": ["--format", "abcd"],
+    "--jobs …: expected a whole number of threads from 1 to 64": ["--jobs", "0"],
+    "--matrix …: expected bt601, bt709 or bt2020 (the Y'CbCr matrix of the clip)": ["--matrix", "bt2100"],
+    "… needs a value": ["--jobs"],
+    "unknown option '…' (ovhost --help lists them)": ["--frobnicate"],
+    "render needs an input and an output: ovhost render IN OUT": ["!", "render", "WORK/good.png"],
+    "guide-pictures needs a folder: ovhost guide-pictures DIR": ["!", "guide-pictures"],
+    "cannot tell the output format from '…': name it .png or .y4m, or use - for standard output":
+        ["!", "render", "WORK/good.png", "WORK/out.txt"],
+    "the input has more than one frame and a PNG file holds one: …": ["!", "render", "WORK/good.y4m", "WORK/out.png"],
+    "the output '…' is the input: ovhost never overwrites its input": ["!", "render", "WORK/good.png", "WORK/good.png"],
+    "…: not a PNG, JPEG or Y4M file": ["!", "render", "WORK/text.txt", "WORK/out.png"],
+    "…: Y4M colour space C… is not supported (supported: …); convert the clip with ffmpeg …":
+        ["!", "render", "WORK/mono.y4m", "WORK/out.y4m"],
+    "…: damaged PNG file: …": ["!", "render", "WORK/cut.png", "WORK/out.png"],
+    "…: truncated Y4M stream: …": ["!", "render", "WORK/cut.y4m", "WORK/out.y4m"],
+    "…: empty picture (0x…)": ["!", "render", "WORK/empty.y4m", "WORK/out.y4m"],
+    "cannot open …": ["!", "render", "WORK/missing.png", "WORK/out.png"],
+    "cannot write …: …": ["!", "render", "WORK/good.png", "WORK/missing/out.png"],
+    "cannot load the module '…': no such file": ["!", "--module", "WORK/missing.so", "render", "WORK/good.png",
+                                                  "WORK/out.png"],
+}
+UNPROVOKED = ["the module failed at … (code …)", "cannot start worker thread … of …: try a smaller --jobs"]
+ROWS = troubleshooting_rows()
+
+
+def bad_inputs():
+    """The files that the provoking runs read, in the work folder."""
+    good_png, good_y4m = e2e.good_inputs()
+    data = open(good_y4m, "rb").read()
+    files = {"text.txt": b"hello\n", "mono.y4m": b"YUV4MPEG2 W2 H2 Cmono\nFRAME\n0000",
+             "cut.png": open(good_png, "rb").read()[:60], "cut.y4m": data[:len(data) // 2],
+             "empty.y4m": b"YUV4MPEG2 W0 H0\nFRAME\n"}
+    for name, content in files.items():
+        with open(path(name), "wb") as f:
+            f.write(content)
 
 
 @group("troubleshooting")
-@pytest.mark.parametrize("message", MESSAGES, ids=["troubleshooting: %s" % m for m in MESSAGES])
-def test_row_is_a_printed_message(message):
-    """Each piece of the message between its … (what the line names) is a text of the program."""
-    texts = program_texts()
-    for piece in (p.strip() for p in re.split(r"…|\\\|", message)):
-        if len(piece) < 4:
-            continue
-        check(any(piece in text for text in texts), "'%s' of `%s` is in no message of the program" % (piece, message))
+@pytest.mark.parametrize("messages, code", ROWS, ids=["troubleshooting: %s" % row[0][0] for row in ROWS])
+def test_row_is_a_printed_message(messages, code):
+    """The row's message is what the program prints for its fault, with the row's exit code;
+    for a fault that a test cannot cause, its pieces are texts of the program."""
+    if messages[0] in UNPROVOKED:
+        texts = program_texts()
+        for message in messages:
+            for piece in (p.strip(" '") for p in message.split("…")):
+                check(len(piece) < 4 or any(piece in text for text in texts),
+                      "'%s' of `%s` is in no text of the program" % (piece, message))
+        return
+    check(messages[0] in PROVOKED, "no run provokes the row `%s`" % messages[0])
+    bad_inputs()
+    args = PROVOKED[messages[0]]
+    args = args[1:] if args[0] == "!" else ["render", "WORK/good.png", "WORK/out.png"] + args
+    result = e2e.ovhost(*e2e.in_work(args))
+    line = result.stderr.decode().strip()
+    check(line.startswith("ovhost: ") and "\n" not in line, "not one line: %r" % line)
+    check(any(message_pattern(m).fullmatch(line[len("ovhost: "):]) for m in messages),
+          "printed %r, the row says %r" % (line, messages))
+    check(result.returncode == code, "exit %d, the row says %d: %r" % (result.returncode, code, line))
+
+
+def program_texts():
+    """Every string literal of ovhost's sources and the libraries it is built on."""
+    texts = []
+    for folder in ("ovhost", "looks", "hostkit"):
+        for source in glob.glob(os.path.join(ROOT, folder, "**", "*.[ch]*"), recursive=True):
+            texts += re.findall(r'"((?:[^"\\\n]|\\.)*)"', open(source, encoding="utf-8").read())
+    return texts
