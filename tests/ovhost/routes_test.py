@@ -2,8 +2,8 @@
 clip made from a real photograph, BT.709 video range, 10-bit 4:4:4, graded by the demo look
 through the Y4M route, ffmpeg's frei0r filter with the chain that `ovhost look --ffmpeg`
 prints, and ffmpeg's lut3d with `ovhost lut`, each against the 16-bit PNG route, in 8-bit
-codes. The designer's pixels equal the PNG route's byte for byte, which the designer's own
-tests hold.
+codes. The designer renders 8-bit pictures, whose pixels equal ovhost's 8-bit PNG route byte
+for byte (the designer's own tests hold that): that route stands for it here.
 
 usage: routes_test.py --group route_agreement --ovhost PATH --work DIR
 The photograph is scikit-image's coffee.png (Debian's python3-skimage; CC0 by the
@@ -96,11 +96,18 @@ def lut_route(made):
     return png_rgb(path("lut-route.png"))
 
 
+def eight_bit_route(made):
+    ovhost_ok("render", path("photo.png"), path("8-bit-route.png"), "--depth", "8", "--look", made["look"], "--quiet")
+    return png_rgb(path("8-bit-route.png"))
+
+
 # Each route's largest and mean difference from the PNG route in 8-bit codes, at most: the
-# Y4M route's 10-bit samples, frei0r's 8-bit RGBA, and the 65-point LUT's interpolation.
+# Y4M route's 10-bit samples, 8-bit RGBA in frei0r and the designer, and the 65-point LUT's
+# interpolation.
 ROUTES = [("Y4M 4:4:4 10-bit", y4m_route, 2, 0.25),
           ("frei0r in ffmpeg", frei0r_route, 4, 1),
-          ("ffmpeg lut3d", lut_route, 6, 0.05)]
+          ("ffmpeg lut3d", lut_route, 6, 0.05),
+          ("8-bit PNG, the designer's", eight_bit_route, 4, 1)]
 
 
 @group("route_agreement")
