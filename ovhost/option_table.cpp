@@ -249,8 +249,12 @@ std::vector<OptionRow> makeOptionTable() {
         {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
          {{"", "write a Y4M clip with a chroma sample per pixel"}}},
         {"--matrix", colourMatrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
-         {{"", "the Y'CbCr matrix of a Y4M input and output (default: BT.709\n"
-               "for 720 lines or more, BT.601 below, as players take untagged video)"}}},
+         {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
+                   std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +
+                   std::to_string(kHighDefinitionLines) + " lines or more, " +
+                   colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines - 1)).displayName +
+                   " below, as players take untagged video)",
+           true}}},
         // Shown in the lines of the commands that they belong to.
         {"--module", "PATH", kEveryCommand,
          [](const std::string& path, Invocation& invocation) { invocation.modulePath = path; }},

@@ -13,9 +13,6 @@ const std::vector<ColourMatrixInfo> kMatrices = {
     {ColourMatrix::Bt2020, "bt2020", "BT.2020", "bt2020nc", "bt2020", "bt2020-10", 0.2627, 0.0593},
 };
 
-// High definition starts at 720 lines.
-constexpr int kHighDefinitionLines = 720;
-
 }  // namespace
 
 const std::vector<ColourMatrixInfo>& colourMatrices() { return kMatrices; }

@@ -30,6 +30,9 @@ std::string colourMatrixNames(const std::string& separator, const std::string& l
 // The matrix called `name`; false for a name that is none.
 bool findColourMatrix(const std::string& name, ColourMatrix& matrix);
 
+// Players take untagged video of this many lines or more as high definition.
+inline constexpr int kHighDefinitionLines = 720;
+
 // The matrix that players take for untagged video `height` lines high.
 ColourMatrix defaultMatrixFor(int height);
 

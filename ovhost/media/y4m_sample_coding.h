@@ -20,9 +20,10 @@
 // (224 * 2^(d-8))), turned into R'G'B' by the clip's matrix and into the working "VUya" by the
 // service's BT.601 (conversion/bt601.h), in double precision and rounded to single once; back
 // through the same steps in reverse, each code rounded to nearest, ties upward, and clamped to
-// the depth's codes. Single-precision working values are within 2^-24 of the double ones,
-// which moves no code by more than 0.01 at 16 bits (the two matrices' products stay below 2
-// in each coefficient), so every code comes back.
+// the depth's codes. A working value lies below 2 in size for every code, so its float is
+// within 2^-24 of the double; the map from BT.601's working values to the clip's Y'CbCr has
+// rows whose coefficients sum to at most 1.34 in size, so a code moves by less than 0.006 even
+// at 16 bits (65535 codes to the unit) and every code rounds back to itself.
 #pragma once
 
 #include <cstdint>
