@@ -621,10 +621,12 @@ def test_matrix_comes_back_byte_for_byte(matrix, layout, depth, full, width, hei
     clip = ffmpeg_clip("in.y4m", width, height, 2, layout, depth, full, matrix=matrix or "bt709")
     data = open(clip, "rb").read()
     options = ["--matrix", matrix] if matrix else []
-    result = ovhost_ok("render", clip, path("out.y4m"), *options)
+    result = ovhost_ok("render", clip, path("out.y4m"), "--stats", path("stats.json"), *options)
     check(open(path("out.y4m"), "rb").read() == data, "the file differs")
     named = "BT.2020" if matrix == "bt2020" else "BT.709"
     check(("(Y'CbCr %s)" % named).encode() in result.stderr, "the summary names no %s: %r" % (named, result.stderr))
+    stats = json.load(open(path("stats.json"), encoding="utf-8"))
+    check(stats.get("matrix") == named, "the stats name %r" % stats.get("matrix"))
 
 
 @group("layouts")
