@@ -44,6 +44,11 @@ int runLook(const RenderOptions& options, const std::string& modulePath) {
         const ColourMatrix matrix = options.matrix ? *options.matrix : defaultMatrixFor(options.ffmpegHeight);
         const FfmpegYuvForm yuv{colourMatrixInfo(matrix).name, options.fullRange ? "pc" : "tv"};
         std::printf("%s\n", ffmpegChainText(form, options.ffmpegWidth, options.ffmpegHeight, yuv).c_str());
+        if (!options.quiet) {
+            std::fprintf(stderr, "ovhost: the chain converts by %s %s range into the filter's 8-bit RGBA, as the "
+                                 "frei0r API has it; for deeper colour render the Y4M with ovhost\n",
+                         colourMatrixInfo(matrix).displayName, options.fullRange ? "full" : "video");
+        }
     } else {
         std::printf("%s", lookText.c_str());
         std::printf("# ffmpeg: -vf \"format=bgra,FILTER,format=...\" (8-bit RGBA, as frei0r has it: for deeper "

@@ -421,6 +421,10 @@ CHAIN_CONVERSIONS = [("854x480", [], "bt601", "tv"), ("1280x720", [], "bt709", "
     "look --ffmpeg %s %s converts by %s %s" % (size, " ".join(options) or "(no options)", matrix, video_range)
     for size, options, matrix, video_range in CHAIN_CONVERSIONS])
 def test_chain_states_its_conversions(size, options, matrix, video_range):
-    chain = ovhost_ok("look", "--quiet", "--ffmpeg", size, *options).stdout.decode().strip().split(",")
+    result = ovhost_ok("look", "--ffmpeg", size, *options)
+    chain = result.stdout.decode().strip().split(",")
     check(chain[0].startswith("scale=in_color_matrix=%s:in_range=%s:" % (matrix, video_range)), chain[0])
     check(chain[-1].startswith("scale=out_color_matrix=%s:out_range=%s:" % (matrix, video_range)), chain[-1])
+    # The note that the route is 8-bit goes to standard error, which leaves the chain pasteable.
+    note = result.stderr.decode()
+    check("8-bit RGBA" in note and matrix.upper().replace("BT", "BT.") in note, note)
