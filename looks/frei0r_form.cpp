@@ -221,13 +221,16 @@ std::string ffmpegFilterText(const Frei0rForm& form) {
     return text;
 }
 
-std::string ffmpegChainText(const Frei0rForm& form, int width, int height) {
+std::string ffmpegChainText(const Frei0rForm& form, int width, int height, const FfmpegYuvForm& yuv) {
     constexpr int kRowPixels = 16;  // 64 bytes of "bgra"
+    const std::string flags = ":flags=accurate_rnd+full_chroma_int+full_chroma_inp";
+    const std::string into = "scale=in_color_matrix=" + yuv.matrix + ":in_range=" + yuv.range + flags + ",format=bgra,";
+    const std::string outOf = ",scale=out_color_matrix=" + yuv.matrix + ":out_range=" + yuv.range + flags;
     const int paddedWidth = (width + kRowPixels - 1) / kRowPixels * kRowPixels;
     const std::string size = std::to_string(width) + ":" + std::to_string(height);
-    if (paddedWidth == width) return "format=bgra," + ffmpegFilterText(form);
-    return "format=bgra,pad=" + std::to_string(paddedWidth) + ":" + std::to_string(height) + ":0:0," +
-           ffmpegFilterText(form) + ",crop=" + size + ":0:0";
+    if (paddedWidth == width) return into + ffmpegFilterText(form) + outOf;
+    return into + "pad=" + std::to_string(paddedWidth) + ":" + std::to_string(height) + ":0:0," +
+           ffmpegFilterText(form) + ",crop=" + size + ":0:0" + outOf;
 }
 
 std::string meltFilterText(const Frei0rForm& form) {

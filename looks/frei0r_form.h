@@ -60,11 +60,20 @@ Frei0rForm frei0rFormOf(const ParamCatalogue& catalogue, const RecordOf& recordO
 
 // "frei0r=ovfx_three_way:n|n|#808080|0.125|...", up to the last value that is not a default.
 std::string ffmpegFilterText(const Frei0rForm& form);
-// The whole -vf chain for frames of width x height: into "bgra", the filter, and around it a pad
-// to a multiple of 16 pixels and the crop back, where the width needs them. ffmpeg's frei0r
-// bridge (5.1) hands the filter rows padded to 64 bytes, which the filter cannot see; a frame
-// whose rows are already whole 64-byte multiples passes packed.
-std::string ffmpegChainText(const Frei0rForm& form, int width, int height);
+// The Y'CbCr of a clip as ffmpeg's scale filter names it: its matrix ("bt709") and range ("tv").
+struct FfmpegYuvForm {
+    std::string matrix;
+    std::string range;
+};
+
+// The whole -vf chain for frames of width x height: into "bgra" from `yuv`, the filter, and
+// around it a pad to a multiple of 16 pixels and the crop back, where the width needs them,
+// then out of "bgra" into `yuv` again, so that ffmpeg's default matrix (BT.601) does not
+// decide either conversion; the scaler rounds accurately and takes every chroma sample. An
+// RGB input or output is not converted by them. ffmpeg's frei0r bridge (5.1) hands the filter
+// rows padded to 64 bytes, which the filter cannot see; a frame whose rows are already whole
+// 64-byte multiples passes packed.
+std::string ffmpegChainText(const Frei0rForm& form, int width, int height, const FfmpegYuvForm& yuv);
 // "frei0r.ovfx_three_way \"Midtones Saturation=0.7\" ...": the values that are not defaults.
 std::string meltFilterText(const Frei0rForm& form);
 // "frei0r-filter-three-way-color-corrector midtones-saturation=0.7 ...": the element as

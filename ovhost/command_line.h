@@ -2,9 +2,11 @@
 // commands (command_table.h) and options (option_table.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ovhost/media/colour_matrix.h"
 #include "pixels/pixel_formats.h"
 
 namespace ovhost {
@@ -36,6 +38,10 @@ struct RenderOptions {
     bool gst = false;          // look --gst: the GStreamer element alone
     int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
     bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
+    // The Y'CbCr matrix of a Y4M input and output and of a printed chain; none: the default of
+    // the frame's height.
+    std::optional<ColourMatrix> matrix;
+    bool fullRange = false;  // look --ffmpeg --range pc: the chain's Y'CbCr is full range
 };
 
 // The grid of `ovhost lut`: kMinLutSize to kMaxLutSize points on each axis.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ovhost/option_table.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/text_lists.h"
 
@@ -34,8 +35,10 @@ std::vector<CommandRow> makeCommandTable() {
         {Invocation::Look, "look", {}, "", nullptr, {}, "[look options]",
          "the look that the changes give, as a .look file, as the frei0r parameter string for\n"
          "ffmpeg, as the property list for melt and as GStreamer's element; with --ffmpeg WxH\n"
-         "only the whole -vf chain for frames of that size, with the pad and crop that ffmpeg's\n"
-         "frei0r bridge needs; with --gst only the GStreamer element"},
+         "[--matrix M] [" + option("--range").synopsis() + "] only the whole -vf chain for frames of that size, with the pad\n"
+         "and crop that ffmpeg's frei0r bridge needs, into and out of the filter's 8-bit RGBA by that\n"
+         "matrix and range (default: video range, the matrix of --matrix's default for that height);\n"
+         "with --gst only the GStreamer element"},
         {Invocation::Lut, "lut", {"OUT.cube|OUT.clf"}, "one output",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.lutPath = operands[0]; },
          {"--size"}, "[look options]",

@@ -6,6 +6,7 @@
 #include "looks/frei0r_form.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/engine/module_session.h"
+#include "ovhost/media/colour_matrix.h"
 #include "ovhost/look_actions.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/param_actions.h"
@@ -41,16 +42,24 @@ int runLook(const RenderOptions& options, const std::string& modulePath) {
     const std::string lookText = lookFileTextOf(session);
     if (options.ffmpegWidth != 0 || options.gst) {
         if (options.ffmpegWidth != 0) {
-            std::printf("%s\n", ffmpegChainText(form, options.ffmpegWidth, options.ffmpegHeight).c_str());
+            const ColourMatrix matrix = options.matrix ? *options.matrix : defaultMatrixFor(options.ffmpegHeight);
+            const FfmpegYuvForm yuv{colourMatrixInfo(matrix).name, options.fullRange ? "pc" : "tv"};
+            std::printf("%s\n", ffmpegChainText(form, options.ffmpegWidth, options.ffmpegHeight, yuv).c_str());
+            if (!options.quiet) {
+                std::fprintf(stderr, "ovhost: the chain converts by %s %s range into the filter's 8-bit RGBA, as the "
+                                     "frei0r API has it; for deeper colour render the Y4M with ovhost\n",
+                             colourMatrixInfo(matrix).displayName, options.fullRange ? "full" : "video");
+            }
         }
         if (options.gst) std::printf("%s\n", gstElementText(form).c_str());
     } else {
         std::printf("%s", lookText.c_str());
-        std::printf("# ffmpeg: -vf \"format=bgra,FILTER,format=...\" with FREI0R_PATH=build/native\n%s\n",
+        std::printf("# ffmpeg: -vf \"format=bgra,FILTER,format=...\" (8-bit RGBA, as frei0r has it: for deeper "
+                    "colour render the Y4M with ovhost; look --ffmpeg WxH prints the whole chain)\n%s\n",
                     ffmpegFilterText(form).c_str());
-        std::printf("# melt: -filter FILTER with FREI0R_PATH=build/native\n%s\n", meltFilterText(form).c_str());
-        std::printf("# gst-launch-1.0: ... ! videoconvert ! FILTER ! videoconvert ! ... with FREI0R_PATH=build/native\n%s\n",
-                    gstElementText(form).c_str());
+        std::printf("# melt: -filter FILTER\n%s\n", meltFilterText(form).c_str());
+        std::printf("# gst-launch-1.0: ... ! videoconvert ! FILTER ! videoconvert ! ...\n%s\n", gstElementText(form).c_str());
+        std::printf("# each finds the filter in FREI0R_PATH, else in its frei0r folders (lib/frei0r-1)\n");
     }
     for (const std::string& reason : form.inexact) {
         std::fprintf(stderr, "ovhost: the frei0r form is not exact: %s\n", reason.c_str());

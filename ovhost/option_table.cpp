@@ -8,6 +8,7 @@
 #include "looks/number_text.h"
 #include "looks/text_matching.h"
 #include "ovhost/engine/job_count.h"
+#include "ovhost/media/colour_matrix.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/text_lists.h"
@@ -39,6 +40,9 @@ const std::array<const char*, ovfx::kTonalRangeCount + 1> kPreviewNames = [] {
 }();
 const std::array<const char*, 2> kOutputDepths = {"8", "16"};
 const char kChroma444[] = "444";
+// The words of --range, ffmpeg's names of video and full range.
+const char kVideoRange[] = "tv";
+const char kFullRange[] = "pc";
 const char kColourForm[] = "=R,G,B";
 const char kAreaForm[] = "@X,Y,W,H";
 
@@ -159,6 +163,23 @@ void takeChroma(const std::string& layout, Invocation& invocation) {
     invocation.render.chroma444 = true;
 }
 
+void takeMatrix(const std::string& name, Invocation& invocation) {
+    ColourMatrix matrix;
+    if (!findColourMatrix(name, matrix)) {
+        fail(kExitUsage, "--matrix " + name + ": expected " + colourMatrixNames(", ", " or ") +
+                             " (the Y'CbCr matrix of the clip)");
+    }
+    invocation.render.matrix = matrix;
+}
+
+void takeRange(const std::string& range, Invocation& invocation) {
+    if (range != kVideoRange && range != kFullRange) {
+        fail(kExitUsage, "--range " + range + ": expected " + kVideoRange + " or " + kFullRange +
+                             " (video or full range)");
+    }
+    invocation.render.fullRange = range == kFullRange;
+}
+
 void takeFfmpeg(const std::string& text, Invocation& invocation) {
     const std::size_t x = text.find('x');
     long long width = 0;
@@ -246,6 +267,13 @@ std::vector<OptionRow> makeOptionTable() {
                "(default: the input's)"}}},
         {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
          {{"", "write a Y4M clip with a chroma sample per pixel"}}},
+        {"--matrix", colourMatrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
+         {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
+                   std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +
+                   std::to_string(kHighDefinitionLines) + " lines or more, " +
+                   colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines - 1)).displayName +
+                   " below, as players take untagged video)",
+           true}}},
         // Shown in the lines of the commands that they belong to; their help is the manual page's.
         {"--module", "PATH", kEveryCommand,
          [](const std::string& path, Invocation& invocation) { invocation.modulePath = path; }, B::None,
@@ -256,6 +284,8 @@ std::vector<OptionRow> makeOptionTable() {
         {"--size", "N", kEveryCommand, takeSize, B::None, {{"", "the points along each axis of the 3D LUT"}}},
         {"--ffmpeg", "WxH", commandBit(Invocation::Look), takeFfmpeg, B::None,
          {{"", "print only ffmpeg's whole -vf chain for frames of that size"}}},
+        {"--range", std::string(kVideoRange) + "|" + kFullRange, commandBit(Invocation::Look), takeRange, B::None,
+         {{"", "the range of the chain's Y'CbCr: " + std::string(kVideoRange) + " (video) or " + kFullRange + " (full)"}}},
         {"--gst", "", commandBit(Invocation::Look),
          [](const std::string&, Invocation& invocation) { invocation.render.gst = true; }, B::None,
          {{"", "print only the GStreamer element with the look's properties, for gst-launch-1.0"}}},

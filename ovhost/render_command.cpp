@@ -99,6 +99,7 @@ FrameRecipe recipeFor(const RenderOptions& options, const FrameReader& source, C
         // A clip keeps its layout, depth and range; a picture becomes 4:4:4 of its depth.
         if (!source.y4m()) {
             recipe.y4mOutput = Y4mStreamHeader::forPicture(firstFrame.width, firstFrame.height, source.bitDepth());
+            if (options.matrix) recipe.y4mOutput->matrix = *options.matrix;
         } else if (options.chroma444) {
             recipe.y4mOutput = source.y4m()->header().withFullResolutionChroma();
         } else {
@@ -175,13 +176,23 @@ bool nextFrame(FramePipeline& frames, RenderedFrame& rendered, long long framesW
     }
 }
 
+// The display name of the Y'CbCr matrix of the run's Y4M input or output ("BT.709"); empty
+// for a run with neither.
+std::string clipMatrixName(const FrameRecipe& recipe) {
+    if (recipe.y4mOutput) return colourMatrixInfo(recipe.y4mOutput->matrix).displayName;
+    if (recipe.reader && recipe.reader->y4m()) return colourMatrixInfo(recipe.reader->y4m()->header().matrix).displayName;
+    return "";
+}
+
 // The line on standard error that ends a run, unless --quiet.
 void printSummary(long long frames, int width, int height, const FrameRecipe& recipe, double seconds,
                   const std::string& inputName, const std::string& outputName) {
-    std::fprintf(stderr, "ovhost: %lld frame%s %dx%d rendered as \"%s\" -> \"%s\" in %.2f s (%.1f fps): %s -> %s\n",
+    const std::string matrix = clipMatrixName(recipe);
+    const std::string matrixText = matrix.empty() ? "" : " (Y'CbCr " + matrix + ")";
+    std::fprintf(stderr, "ovhost: %lld frame%s %dx%d rendered as \"%s\" -> \"%s\"%s in %.2f s (%.1f fps): %s -> %s\n",
                  frames, frames == 1 ? "" : "s", width, height, formatName(recipe.renderIn).c_str(),
-                 formatName(recipe.renderOut).c_str(), seconds, seconds > 0.0 ? frames / seconds : 0.0,
-                 inputName.c_str(), outputName.c_str());
+                 formatName(recipe.renderOut).c_str(), matrixText.c_str(),
+                 seconds, seconds > 0.0 ? frames / seconds : 0.0, inputName.c_str(), outputName.c_str());
 }
 
 }  // namespace
@@ -199,6 +210,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     std::vector<std::unique_ptr<ModuleSession>> sessions;
     sessions.push_back(std::make_unique<ModuleSession>(modulePath));
     FrameReader source(options.input, options.depth);
+    if (options.matrix) source.useMatrix(*options.matrix);
     InputStream& input = source.stream();
     if (containerOfInput && source.container() == Container::Y4m) outputContainer = Container::Y4m;
     if (options.depth != 0 && outputContainer == Container::Y4m) {
@@ -235,7 +247,7 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
         options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout;
     FrameReports reports({options.histogramPath, histogramPlots(options.histogramPath),
                           source.container() == Container::Y4m || expectedFrames != 1, options.statsPath,
-                          options.input, options.hash ? reportStream : nullptr});
+                          options.input, clipMatrixName(recipe), options.hash ? reportStream : nullptr});
 
     const FramesInFlight inFlight = framesInFlight(jobs, expectedFrames, firstFrame, recipe, input.positional());
     // A single instance renders on this thread, unless it has a worker of its own.

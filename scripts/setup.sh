@@ -43,7 +43,8 @@ gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-plugins-good | gst-laun
 bc time | the benchmarks' scripts
 libpng-dev libjpeg62-turbo-dev | the native tests' and fuzzers' pictures
 opencolorio-tools | checks the written 3D LUTs
-python3-skimage | real photographs (public domain or CC0) and a stereo pair for the match tests and benchmark
+python3-skimage python3-numpy | real photographs (public domain or CC0) and a stereo pair for the match and route-agreement tests and the match benchmark
+melt | the guide's melt recipe, run by its test
 clang libclang-rt-14-dev | the fuzzers
 lib32asan8 lib32ubsan1 | the 32-bit sanitizer builds
 "

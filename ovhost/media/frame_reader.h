@@ -50,6 +50,10 @@ public:
     // The input's path, or the path of the first file of a series.
     const std::string& firstPath() const { return firstPath_; }
     const Y4mReader* y4m() const { return y4m_.get(); }
+    // The matrix of a Y4M clip, instead of the default of its height; before the first frame.
+    void useMatrix(ColourMatrix matrix) {
+        if (y4m_) y4m_->setMatrix(matrix);
+    }
     // The depth of the frames, 8 or 16: known once the first frame is read.
     int bitDepth() const;
     // The number of frames the input holds: 1 for a single picture (known once the first frame

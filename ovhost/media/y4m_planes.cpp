@@ -38,7 +38,8 @@ void unpackSamples(int bitDepth, const unsigned char* yPlane, const unsigned cha
 }
 
 bool samplesAreThePixels(const Y4mStreamHeader& header) {
-    return header.chroma == ChromaLayout::C444 && !header.fullRange && (header.bitDepth == 8 || header.bitDepth == 16);
+    return header.chroma == ChromaLayout::C444 && header.sampleCoding().codesArePixels() &&
+           (header.bitDepth == 8 || header.bitDepth == 16);
 }
 
 void loadCodes(const unsigned char* samples, int count, std::size_t sampleBytes, std::uint16_t* codes) {
@@ -145,8 +146,8 @@ void unpackDeepRow(int horizontalShift, const unsigned char* y, const unsigned c
     }
 }
 
-// The frame's rows of `planes`: video range straight into the pixels, full range through
-// full-resolution rows of codes.
+// The frame's rows of `planes`: BT.601 video range straight into the pixels, full range and
+// the other matrices through full-resolution rows of codes.
 void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& frame) {
     if (samplesAreThePixels(header)) {
         unpackSamples(header.bitDepth, planes.y, planes.u, planes.v,
@@ -158,7 +159,7 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
     const ChromaLayoutInfo& layout = g.layout;
     const Y4mSampleCoding coding = header.sampleCoding();
     const int width = header.width;
-    if (!header.fullRange && layout.horizontalShift <= 2) {
+    if (coding.codesArePixels() && layout.horizontalShift <= 2) {
         const unsigned shift = static_cast<unsigned>(16 - header.bitDepth);
         for (int r = 0; r < planes.rows; ++r) {
             const int row = planes.firstRow + r;
@@ -392,7 +393,7 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
     const Y4mSampleCoding coding = header.sampleCoding();
     const int width = header.width;
     const int block = 1 << layout.verticalShift;
-    if (!header.fullRange && layout.horizontalShift <= 2 && block <= 2) {
+    if (coding.codesArePixels() && layout.horizontalShift <= 2 && block <= 2) {
         const unsigned shift = static_cast<unsigned>(16 - header.bitDepth);
         const VideoRangeCodes<std::uint16_t> deepCodes{shift, shift == 0 ? 0u : 1u << (shift - 1), coding.maxCode()};
         for (int chromaRow = 0; chromaRow < header.chromaHeight(); ++chromaRow) {

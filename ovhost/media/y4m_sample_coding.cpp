@@ -1,7 +1,9 @@
 #include "ovhost/media/y4m_sample_coding.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "conversion/bt601.h"
 #include "conversion/sample_coding.h"
 
 namespace ovhost {
@@ -44,17 +46,97 @@ void fullFromPixels(const unsigned char* in, int width, std::uint16_t* y, std::u
     }
 }
 
+// A depth's and range's levels: a code is value * scale + zero.
+struct CodeLevels {
+    double lumaBlack;
+    double lumaScale;
+    double chromaZero;
+    double chromaScale;
+    double maxCode;
+};
+
+CodeLevels levelsOf(int bitDepth, bool fullRange) {
+    const double maxCode = static_cast<double>((1 << bitDepth) - 1);
+    if (fullRange) return {0.0, maxCode, static_cast<double>(1 << (bitDepth - 1)), maxCode, maxCode};
+    const double unit = static_cast<double>(1 << (bitDepth - 8));
+    return {16.0 * unit, 219.0 * unit, 128.0 * unit, 224.0 * unit, maxCode};
+}
+
+// The R'G'B' of a matrix's Y'CbCr and back, luma formed from differences to green, so that a
+// grey is exactly R' = G' = B' = Y' with no chroma.
+struct MatrixWeights {
+    explicit MatrixWeights(ColourMatrix matrix) {
+        const ColourMatrixInfo& info = colourMatrixInfo(matrix);
+        red = info.kr;
+        blue = info.kb;
+        const double green = 1.0 - red - blue;
+        redFromCr = 2.0 * (1.0 - red);
+        blueFromCb = 2.0 * (1.0 - blue);
+        greenFromCr = redFromCr * red / green;
+        greenFromCb = blueFromCb * blue / green;
+    }
+
+    double red, blue, redFromCr, blueFromCb, greenFromCr, greenFromCb;
+};
+
+// Clamped to 0..maxCode (NaN gives 0) and rounded to nearest, ties upward: exact in double
+// for every code.
+std::uint16_t codeOf(double value, double maxCode) {
+    value = value > 0.0 ? value : 0.0;
+    value = value < maxCode ? value : maxCode;
+    return static_cast<std::uint16_t>(std::floor(value + 0.5));
+}
+
 }  // namespace
 
+void Y4mSampleCoding::matrixToPixels(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v,
+                                     int width, unsigned char* out) const {
+    const CodeLevels levels = levelsOf(bitDepth, fullRange);
+    const MatrixWeights m(matrix);
+    const std::uint16_t top = maxCode();
+    for (int i = 0; i < width; ++i, out += 16) {
+        const double luma = (static_cast<double>(std::min(y[i], top)) - levels.lumaBlack) / levels.lumaScale;
+        const double cb = (static_cast<double>(std::min(u[i], top)) - levels.chromaZero) / levels.chromaScale;
+        const double cr = (static_cast<double>(std::min(v[i], top)) - levels.chromaZero) / levels.chromaScale;
+        const double r = luma + m.redFromCr * cr;
+        const double g = (luma - m.greenFromCr * cr) - m.greenFromCb * cb;
+        const double b = luma + m.blueFromCb * cb;
+        const ovfx::conversion::bt601::LumaChroma<double> working = ovfx::conversion::bt601::fromRgb(r, g, b);
+        conv::storeSample<float>(out + 0, static_cast<float>(working.v));
+        conv::storeSample<float>(out + 4, static_cast<float>(working.u));
+        conv::storeSample<float>(out + 8, static_cast<float>(working.y));
+        conv::storeSample<float>(out + 12, 1.0f);
+    }
+}
+
+void Y4mSampleCoding::matrixFromPixels(const unsigned char* in, int width, std::uint16_t* y, std::uint16_t* u,
+                                       std::uint16_t* v) const {
+    const CodeLevels levels = levelsOf(bitDepth, fullRange);
+    const MatrixWeights m(matrix);
+    for (int i = 0; i < width; ++i, in += 16) {
+        const ovfx::conversion::bt601::Rgb<double> rgb = ovfx::conversion::bt601::toRgb(
+            static_cast<double>(conv::loadSample<float>(in + 0)), static_cast<double>(conv::loadSample<float>(in + 4)),
+            static_cast<double>(conv::loadSample<float>(in + 8)));
+        const double luma = (rgb.g + m.red * (rgb.r - rgb.g)) + m.blue * (rgb.b - rgb.g);
+        const double cb = (rgb.b - luma) / m.blueFromCb;
+        const double cr = (rgb.r - luma) / m.redFromCr;
+        y[i] = codeOf(luma * levels.lumaScale + levels.lumaBlack, levels.maxCode);
+        u[i] = codeOf(cb * levels.chromaScale + levels.chromaZero, levels.maxCode);
+        v[i] = codeOf(cr * levels.chromaScale + levels.chromaZero, levels.maxCode);
+    }
+}
+
 ovfx::pixels::PixelFormat Y4mSampleCoding::pixelFormat() const {
-    if (fullRange) return ovfx::pixels::kFormat_VUya;
+    if (fullRange || matrix != ColourMatrix::Bt601) return ovfx::pixels::kFormat_VUya;
     return bitDepth > 8 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya;
 }
 
 void Y4mSampleCoding::toPixels(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, int width,
                                unsigned char* out) const {
     const std::uint16_t top = maxCode();
-    if (fullRange) {
+    if (matrix != ColourMatrix::Bt601) {
+        matrixToPixels(y, u, v, width, out);
+    } else if (fullRange) {
         switch (bitDepth) {
             case 8: fullToPixels<8>(y, u, v, width, top, out); break;
             case 10: fullToPixels<10>(y, u, v, width, top, out); break;
@@ -81,7 +163,9 @@ void Y4mSampleCoding::toPixels(const std::uint16_t* y, const std::uint16_t* u, c
 
 void Y4mSampleCoding::fromPixels(const unsigned char* in, int width, std::uint16_t* y, std::uint16_t* u,
                                  std::uint16_t* v) const {
-    if (fullRange) {
+    if (matrix != ColourMatrix::Bt601) {
+        matrixFromPixels(in, width, y, u, v);
+    } else if (fullRange) {
         switch (bitDepth) {
             case 8: fullFromPixels<8>(in, width, y, u, v); break;
             case 10: fullFromPixels<10>(in, width, y, u, v); break;

@@ -58,6 +58,7 @@ Y4mStreamHeader Y4mStreamHeader::forPicture(int width, int height, int bitDepth)
     header.width = width;
     header.height = height;
     header.bitDepth = bitDepth;
+    header.matrix = defaultMatrixFor(height);
     const std::string tag = y4mColourSpaceTag(header.colourSpace());
     header.fields = {"W" + std::to_string(width), "H" + std::to_string(height), "F25:1", "Ip", "A1:1",
                      "C" + tag, "XYSCSS=" + upperCase(tag)};
@@ -152,6 +153,7 @@ Y4mReader::Y4mReader(InputStream& input) : input_(input) {
     checkFrameDimensions(width, height, name);
     header_.width = static_cast<int>(width);
     header_.height = static_cast<int>(height);
+    header_.matrix = defaultMatrixFor(header_.height);
 
     const long long frameBytes = static_cast<long long>(header_.planeBytes());
     if (input.fileSize() >= 0) expectedFrames_ = (input.fileSize() - headerBytes) / (frameBytes + 6);

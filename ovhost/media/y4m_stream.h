@@ -1,8 +1,8 @@
 // YUV4MPEG2 video, from a file or a pipe, frame by frame: 4:4:4, 4:2:2, 4:2:0 and 4:1:1 in 8,
 // 10, 12 and 16 bits (y4m_colour_space.h), video or full range (XCOLORRANGE=FULL). A frame is
 // rendered with one chroma sample per pixel (chroma_resampler.h), in the format that
-// y4m_sample_coding.h chooses for its depth and range: 8-bit video range as "vuya", deeper
-// video range as "Vuya", full range as "VUya".
+// y4m_sample_coding.h chooses for its depth, range and matrix: BT.601 8-bit video range as
+// "vuya", deeper video range as "Vuya", full range and every other matrix as "VUya".
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 
 #include "looks/frame.h"
 #include "ovhost/shared_names.h"
+#include "ovhost/media/colour_matrix.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/y4m_colour_space.h"
 #include "ovhost/media/y4m_sample_coding.h"
@@ -23,14 +24,17 @@ struct Y4mStreamHeader {
     int bitDepth = 8;
     ChromaLayout chroma = ChromaLayout::C444;
     bool fullRange = false;  // XCOLORRANGE=FULL
+    // Not in the stream: the command line's, or defaultMatrixFor() the height.
+    ColourMatrix matrix = ColourMatrix::Bt601;
     // The header's fields after the signature, in their order and spelling, so that a stream is
     // written back with the header it came with.
     std::vector<std::string> fields;
 
-    // A header for pictures that did not come from Y4M: 25 frames per second, progressive, square pixels.
+    // A header for pictures that did not come from Y4M: 25 frames per second, progressive, square
+    // pixels, the default matrix of the height.
     static Y4mStreamHeader forPicture(int width, int height, int bitDepth);
     Y4mColourSpace colourSpace() const { return {chroma, bitDepth}; }
-    Y4mSampleCoding sampleCoding() const { return {bitDepth, fullRange}; }
+    Y4mSampleCoding sampleCoding() const { return {bitDepth, fullRange, matrix}; }
     // The format of the frames that the planes are unpacked into and packed from.
     ovfx::pixels::PixelFormat pixelFormat() const { return sampleCoding().pixelFormat(); }
     int chromaWidth() const;
@@ -53,6 +57,8 @@ public:
     explicit Y4mReader(InputStream& input);
 
     const Y4mStreamHeader& header() const { return header_; }
+    // The clip's matrix, instead of the default of its height.
+    void setMatrix(ColourMatrix matrix) { header_.matrix = matrix; }
     // Fills `planes` (resized to header().planeBytes()) with the planes of the next frame; false
     // at the clean end of the stream. Throws an input error for a damaged or truncated frame.
     bool readPlanes(std::vector<unsigned char>& planes);

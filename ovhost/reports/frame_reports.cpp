@@ -28,7 +28,7 @@ FrameReports::FrameReports(FrameReportPaths paths) : paths_(std::move(paths)) {
     }
     if (!paths_.stats.empty()) {
         statsFile_ = std::make_unique<OutputFile>(paths_.stats);
-        stats_ = std::make_unique<StatsWriter>(statsFile_->file(), paths_.inputName);
+        stats_ = std::make_unique<StatsWriter>(statsFile_->file(), paths_.inputName, paths_.matrixName);
     }
 }
 

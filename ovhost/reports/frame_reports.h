@@ -21,6 +21,7 @@ struct FrameReportPaths {
     bool numberedPlots;      // each plot named for its frame ("plot.png" as "plot-000012.png")
     std::string stats;       // empty: none
     std::string inputName;   // as the stats name the input
+    std::string matrixName;  // the stats' Y'CbCr matrix of a Y4M input or output; empty: none
     std::FILE* digests;      // where the digests go; null: none
 };
 

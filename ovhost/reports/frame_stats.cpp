@@ -65,8 +65,11 @@ std::uint64_t countClippedPixels(const Frame& frame) {
     return 0;
 }
 
-StatsWriter::StatsWriter(std::FILE* file, const std::string& inputName) : file_(file) {
-    std::fprintf(file_, "{\n  \"input\": %s,\n  \"frames\": [", looks::jsonString(inputName).c_str());
+StatsWriter::StatsWriter(std::FILE* file, const std::string& inputName, const std::string& matrixName)
+    : file_(file) {
+    std::fprintf(file_, "{\n  \"input\": %s,\n", looks::jsonString(inputName).c_str());
+    if (!matrixName.empty()) std::fprintf(file_, "  \"matrix\": %s,\n", looks::jsonString(matrixName).c_str());
+    std::fputs("  \"frames\": [", file_);
 }
 
 void StatsWriter::addFrame(long long frameNumber, const FrameHistogram& histogram, std::uint64_t clippedPixels) {

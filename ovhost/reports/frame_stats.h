@@ -1,5 +1,5 @@
 // The per-frame statistics of `--stats FILE.json`, written as the frames are rendered:
-//   {"input": ..., "frames": [{"frame": 1, "maxCount": ..., "counts": [256 numbers],
+//   {"input": ..., "matrix": "BT.709", "frames": [{"frame": 1, "maxCount": ..., "counts": [256 numbers],
 //     "shares": {"shadows": ..., "midtones": ..., "highlights": ...}, "clippedPixels": ...}, ...]}
 #pragma once
 
@@ -20,7 +20,8 @@ std::uint64_t countClippedPixels(const Frame& frame);
 
 class StatsWriter {
 public:
-    StatsWriter(std::FILE* file, const std::string& inputName);
+    // `matrixName` empty: a run without Y4M, whose stats name no matrix.
+    StatsWriter(std::FILE* file, const std::string& inputName, const std::string& matrixName);
     void addFrame(long long frameNumber, const FrameHistogram& histogram, std::uint64_t clippedPixels);
     void finish();
 

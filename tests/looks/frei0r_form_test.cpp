@@ -63,8 +63,13 @@ TEST(Frei0rForm, FfmpegTakesValuesByPositionUpToTheLastChanged) {
     const Frei0rForm form = frei0rFormOf(controls.catalogue(), recordsOf(controls), noPick);
     const std::string filter = ffmpegFilterText(form);
     EXPECT_EQ(filter.substr(filter.rfind('|') + 1), "0.7");
-    EXPECT_EQ(ffmpegChainText(form, 1920, 1080), "format=bgra," + filter);
-    EXPECT_EQ(ffmpegChainText(form, 854, 480), "format=bgra,pad=864:480:0:0," + filter + ",crop=854:480:0:0");
+    const std::string flags = ":flags=accurate_rnd+full_chroma_int+full_chroma_inp";
+    EXPECT_EQ(ffmpegChainText(form, 1920, 1080, {"bt709", "tv"}),
+              "scale=in_color_matrix=bt709:in_range=tv" + flags + ",format=bgra," + filter +
+                  ",scale=out_color_matrix=bt709:out_range=tv" + flags);
+    EXPECT_EQ(ffmpegChainText(form, 854, 480, {"bt601", "pc"}),
+              "scale=in_color_matrix=bt601:in_range=pc" + flags + ",format=bgra,pad=864:480:0:0," + filter +
+                  ",crop=854:480:0:0,scale=out_color_matrix=bt601:out_range=pc" + flags);
 }
 
 // GStreamer's property names: punctuation and spaces each a '-', a colour as three channels on

@@ -108,6 +108,12 @@ BAD_COMMAND_LINE_REFUSALS = [
     ("ffmpeg chain of an empty frame", ["look", "--ffmpeg", "0x5"], 2,
      "--ffmpeg 0x5: expected the frame size as WIDTHxHEIGHT, each from 1 to 8192"),
     ("ffmpeg chain of one number", ["look", "--ffmpeg", "64"], 2, "--ffmpeg 64: expected the frame size"),
+    # ffprobe's name of BT.2020's matrix is not ovhost's; the message names the three.
+    ("unknown matrix", ["render", "WORK/good.y4m", "OUT.y4m", "--matrix", "bt2020nc"], 2,
+     "--matrix bt2020nc: expected bt601, bt709 or bt2020"),
+    ("matrix case", ["render", "WORK/good.y4m", "OUT.y4m", "--matrix", "BT709"], 2, "--matrix BT709: expected"),
+    ("range of a render", ["render", "WORK/good.y4m", "OUT.y4m", "--range", "pc"], 2, "--range tv|pc is an option of look"),
+    ("unknown range", ["render", "WORK/good.y4m", "OUT.y4m", "--range", "full"], 2, "--range full: expected tv or pc"),
 ]
 
 

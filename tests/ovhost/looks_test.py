@@ -260,7 +260,7 @@ def ffmpeg_chain(width, padded):
     differ = through_ffmpeg(chain)
     check(differ == 0, "%d samples differ with the chain %s" % (differ, chain))
     if padded:
-        bare = chain.split(",")[0] + "," + next(f for f in chain.split(",") if f.startswith("frei0r="))
+        bare = "format=bgra," + next(f for f in chain.split(",") if f.startswith("frei0r="))
         check(through_ffmpeg(bare) != 0, "ffmpeg's frei0r bridge no longer pads rows at width %d: the chain's "
               "pad and crop may be dropped" % width)
 
@@ -434,3 +434,24 @@ def test_refusals():
         check(result.returncode == code and len(lines) == 1 and message in lines[0],
               "%r: exit %d, %r" % (args, result.returncode, lines))
         check(not os.path.exists(path("x.cube")) and not os.path.exists(path("x.3dl")), "a LUT was written")
+
+
+# The chain's conversions into and out of the filter's RGBA: the matrix by --matrix or, without
+# it, by the frame's height as for untagged video; the range by --range, video without it.
+CHAIN_CONVERSIONS = [("854x480", [], "bt601", "tv"), ("1280x720", [], "bt709", "tv"),
+                     ("640x360", ["--matrix", "bt2020"], "bt2020", "tv"),
+                     ("1920x1080", ["--matrix", "bt601", "--range", "pc"], "bt601", "pc")]
+
+
+@group("frei0r_form")
+@pytest.mark.parametrize("size, options, matrix, video_range", CHAIN_CONVERSIONS, ids=[
+    "look --ffmpeg %s %s converts by %s %s" % (size, " ".join(options) or "(no options)", matrix, video_range)
+    for size, options, matrix, video_range in CHAIN_CONVERSIONS])
+def test_chain_states_its_conversions(size, options, matrix, video_range):
+    result = ovhost_ok("look", "--ffmpeg", size, *options)
+    chain = result.stdout.decode().strip().split(",")
+    check(chain[0].startswith("scale=in_color_matrix=%s:in_range=%s:" % (matrix, video_range)), chain[0])
+    check(chain[-1].startswith("scale=out_color_matrix=%s:out_range=%s:" % (matrix, video_range)), chain[-1])
+    # The note that the route is 8-bit goes to standard error, which leaves the chain pasteable.
+    note = result.stderr.decode()
+    check("8-bit RGBA" in note and matrix.upper().replace("BT", "BT.") in note, note)

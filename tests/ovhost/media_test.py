@@ -501,15 +501,17 @@ def ffmpeg_pix_fmt(layout, depth, full):
     return "yuv%s%sp" % ("j" if full and layout != "411" else "", layout)
 
 
-def ffmpeg_clip(name, width, height, frames, layout, depth, full, source="testsrc2", filters="", extra=""):
-    """A clip that ffmpeg makes in that layout, depth and range; returns its path. The sources
-    draw even sizes only: an odd size is cropped, in RGB, from the next even one."""
+def ffmpeg_clip(name, width, height, frames, layout, depth, full, source="testsrc2", filters="", extra="",
+                matrix=None):
+    """A clip that ffmpeg makes in that layout, depth and range, of ffmpeg's default matrix
+    (BT.601) or `matrix`; returns its path. The sources draw even sizes only: an odd size is
+    cropped, in RGB, from the next even one."""
     out = path(name)
     made = shell("ffmpeg -v error -y -f lavfi -i %s%ssize=%dx%d:rate=5 -frames:v %d "
-                 "-vf format=rgb24,crop=%d:%d:0:0,scale=out_range=%s%s -pix_fmt %s %s -strict -1 -f yuv4mpegpipe '%s'"
+                 "-vf format=rgb24,crop=%d:%d:0:0,scale=out_range=%s%s%s -pix_fmt %s %s -strict -1 -f yuv4mpegpipe '%s'"
                  % (source, ":" if "=" in source else "=", width + width % 2, height + height % 2, frames,
-                    width, height, "full" if full else "limited", "," + filters if filters else "",
-                    ffmpeg_pix_fmt(layout, depth, full), extra, out))
+                    width, height, "full" if full else "limited", ":out_color_matrix=" + matrix if matrix else "",
+                    "," + filters if filters else "", ffmpeg_pix_fmt(layout, depth, full), extra, out))
     check(made.returncode == 0, "ffmpeg: " + made.stderr.decode().strip())
     check(media.y4m_layout(media.read_y4m(out)[0])[:2] == (width, height), "ffmpeg made another size")
     return out
@@ -600,6 +602,32 @@ def test_layout_comes_back_byte_for_byte(layout, depth, full, width, height):
     expected = probe_clip(clip)
     got = probe_clip(path("out.y4m"))
     check(got == expected, "ffprobe reads %r, expected %r" % (got, expected))
+
+
+# The other matrices, through ovhost's own conversion into the working format and back: every
+# depth in both ranges, the layouts in turn; a clip of 720 lines is BT.709 without --matrix.
+# ffmpeg's pictures lie inside RGB, where no luma falls below black, so every code comes back.
+LAYOUTS_MATRICES = [(matrix, ("411" if depth == 8 and full else "444 422 420".split()[i % 3]), depth, full, 34, 19)
+                    for i, (matrix, depth, full) in enumerate((matrix, depth, full) for matrix in ("bt709", "bt2020")
+                                                              for depth in (8, 10, 12, 16) for full in (False, True))]
+LAYOUTS_MATRICES += [(None, "420", 10, False, 16, 720)]
+
+
+@group("layouts")
+@pytest.mark.parametrize("matrix, layout, depth, full, width, height", LAYOUTS_MATRICES,
+                         ids=["layouts: %s %s %d-bit %s range %dx%d comes back byte for byte"
+                              % (matrix or "untagged", layout, depth, "full" if full else "video", width, height)
+                              for matrix, layout, depth, full, width, height in LAYOUTS_MATRICES])
+def test_matrix_comes_back_byte_for_byte(matrix, layout, depth, full, width, height):
+    clip = ffmpeg_clip("in.y4m", width, height, 2, layout, depth, full, matrix=matrix or "bt709")
+    data = open(clip, "rb").read()
+    options = ["--matrix", matrix] if matrix else []
+    result = ovhost_ok("render", clip, path("out.y4m"), "--stats", path("stats.json"), *options)
+    check(open(path("out.y4m"), "rb").read() == data, "the file differs")
+    named = "BT.2020" if matrix == "bt2020" else "BT.709"
+    check(("(Y'CbCr %s)" % named).encode() in result.stderr, "the summary names no %s: %r" % (named, result.stderr))
+    stats = json.load(open(path("stats.json"), encoding="utf-8"))
+    check(stats.get("matrix") == named, "the stats name %r" % stats.get("matrix"))
 
 
 @group("layouts")
