@@ -9,6 +9,9 @@ packages=(
   wine wine32
   googletest libbenchmark-dev
   libpng-dev:i386 libjpeg62-turbo-dev:i386
+  # ovhost's OpenEXR and TIFF stills; the tools make and inspect the tests' tiled, compressed
+  # and planar files independently of ovhost
+  libopenexr-dev:i386 libtiff-dev:i386 openexr libtiff-tools
   python3 python3-pefile python3-pytest
   ffmpeg bc time
   frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
