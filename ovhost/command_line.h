@@ -33,8 +33,11 @@ struct RenderOptions {
     std::string saveLookPath;  // --save-look: the look in force after every change
     int ffmpegWidth = 0;       // look --ffmpeg WxH: the frame size of the -vf chain; 0: none asked for
     int ffmpegHeight = 0;
-    int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
+    // Bits per sample (32: float) of a still output, and of the pictures rendered for it; 0: the input's.
+    int depth = 0;
     bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
+    bool chroma420 = false;  // a JPEG output has a chroma sample per 2x2 pixels
+    int quality = 0;         // of a JPEG output, 1 to 100; 0: the default
 };
 
 // The grid of `ovhost lut`: kMinLutSize to kMaxLutSize points on each axis.
