@@ -10,6 +10,7 @@
 #include <ImfInputFile.h>
 #include <ImfOutputFile.h>
 #include <ImfStringAttribute.h>
+#include <half.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -94,7 +95,28 @@ std::uint32_t littleEndian32(const unsigned char* bytes) {
            std::uint32_t(bytes[3]) << 24;
 }
 
-// The first part's kind and data window, read from the bytes before the library reads them, so
+[[noreturn]] void refuseSubsampledChannel(const std::string& channel, const std::string& name) {
+    fail(kExitInput, name + ": the channel '" + channel + "' is subsampled, and subsampled OpenEXR channels are not "
+                            "supported");
+}
+
+// Each channel of a channel list is its name, its zero, and 16 bytes: the pixel type, the
+// linear flag and three reserved bytes, then the x and y sampling.
+void refuseSubsampled(const unsigned char* list, std::size_t size, const std::string& name) {
+    std::size_t at = 0;
+    while (at < size && list[at] != 0) {
+        const std::size_t start = at;
+        while (at < size && list[at] != 0) ++at;
+        if (size - at < 17) return;  // the library refuses a damaged list
+        const std::string channel(reinterpret_cast<const char*>(list + start), at - start);
+        if (littleEndian32(list + at + 9) != 1 || littleEndian32(list + at + 13) != 1) {
+            refuseSubsampledChannel(channel, name);
+        }
+        at += 17;
+    }
+}
+
+// The first part's kind, channels and data window, read from the bytes before the library reads them, so
 // that an unsupported kind is named and an oversized picture refused before any allocation.
 void checkHeader(const std::vector<unsigned char>& data, const std::string& name) {
     if (data.size() < 8 || std::memcmp(data.data(), kExrSignature, sizeof kExrSignature) != 0) {
@@ -112,6 +134,7 @@ void checkHeader(const std::vector<unsigned char>& data, const std::string& name
         out.assign(reinterpret_cast<const char*>(data.data() + start), at - start);
         ++at;
     };
+    bool sized = false;
     for (;;) {
         std::string attribute, type;
         text(attribute);
@@ -125,11 +148,12 @@ void checkHeader(const std::vector<unsigned char>& data, const std::string& name
             long long box[4];
             for (int i = 0; i < 4; ++i) box[i] = static_cast<std::int32_t>(littleEndian32(data.data() + at + 4 * i));
             checkFrameDimensions(box[2] - box[0] + 1, box[3] - box[1] + 1, name);
-            return;
+            sized = true;
         }
+        if (attribute == "channels" && type == "chlist") refuseSubsampled(data.data() + at, size, name);
         at += size;
     }
-    fail(kExitInput, name + ": damaged OpenEXR file: no data window");
+    if (!sized) fail(kExitInput, name + ": damaged OpenEXR file: no data window");
 }
 
 std::string stringAttribute(const Imf::Header& header, const char* name) {
@@ -137,24 +161,35 @@ std::string stringAttribute(const Imf::Header& header, const char* name) {
     return attribute ? attribute->value() : std::string();
 }
 
-// The slices of a "BGra" frame whose first pixel is the data window's corner.
-Imf::FrameBuffer frameSlices(const Frame& frame, const Imath::Box2i& window, bool withAlpha) {
-    constexpr std::size_t kSample = sizeof(float);
-    const std::size_t xStride = 4 * kSample;
-    const std::size_t yStride = static_cast<std::size_t>(frame.rowBytes());
+// The slices of BGRA pixels of `type` at `pixels`, `width` to a row, whose first pixel is the
+// data window's corner.
+Imf::FrameBuffer frameSlices(const void* pixels, Imf::PixelType type, int width, const Imath::Box2i& window,
+                             bool withAlpha) {
+    const std::size_t sample = type == Imf::HALF ? sizeof(half) : sizeof(float);
+    const std::size_t xStride = 4 * sample;
+    const std::size_t yStride = xStride * static_cast<std::size_t>(width);
     // The library addresses pixel (x, y) as base + x × xStride + y × yStride, in the window's
     // own coordinates; the arithmetic wraps in an address's width, as the library expects.
-    const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(frame.bytes.data()) -
+    const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(pixels) -
                                   static_cast<std::uintptr_t>(static_cast<std::intptr_t>(window.min.x)) * xStride -
                                   static_cast<std::uintptr_t>(static_cast<std::intptr_t>(window.min.y)) * yStride;
-    auto at = [&](int channel) { return reinterpret_cast<char*>(origin + static_cast<std::uintptr_t>(channel) * kSample); };
+    auto at = [&](int channel) { return reinterpret_cast<char*>(origin + static_cast<std::uintptr_t>(channel) * sample); };
     Imf::FrameBuffer slices;
-    slices.insert("B", Imf::Slice(Imf::FLOAT, at(0), xStride, yStride));
-    slices.insert("G", Imf::Slice(Imf::FLOAT, at(1), xStride, yStride));
-    slices.insert("R", Imf::Slice(Imf::FLOAT, at(2), xStride, yStride));
+    slices.insert("B", Imf::Slice(type, at(0), xStride, yStride));
+    slices.insert("G", Imf::Slice(type, at(1), xStride, yStride));
+    slices.insert("R", Imf::Slice(type, at(2), xStride, yStride));
     // Read from a file without alpha, the picture is opaque.
-    if (withAlpha) slices.insert("A", Imf::Slice(Imf::FLOAT, at(3), xStride, yStride, 1, 1, 1.0));
+    if (withAlpha) slices.insert("A", Imf::Slice(type, at(3), xStride, yStride, 1, 1, 1.0));
     return slices;
+}
+
+// The library writes a channel only from samples of its own type: a half output's samples are
+// narrowed here, each to the nearest half (ties to even), which gives a half's own value back.
+std::vector<half> halfSamples(const Frame& frame) {
+    std::vector<half> samples(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    const auto* floats = reinterpret_cast<const float*>(frame.bytes.data());
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = half(floats[i]);
+    return samples;
 }
 
 ExrPicture decode(const std::vector<unsigned char>& data, const std::string& name) {
@@ -169,10 +204,7 @@ ExrPicture decode(const std::vector<unsigned char>& data, const std::string& nam
     for (auto channel = channels.begin(); channel != channels.end(); ++channel) {
         const std::string channelName = channel.name();
         const Imf::Channel& kind = channel.channel();
-        if (kind.xSampling != 1 || kind.ySampling != 1) {
-            fail(kExitInput, name + ": the channel '" + channelName + "' is subsampled, and subsampled OpenEXR "
-                                    "channels are not supported");
-        }
+        if (kind.xSampling != 1 || kind.ySampling != 1) refuseSubsampledChannel(channelName, name);
         const bool colour = channelName == "R" || channelName == "G" || channelName == "B";
         if (!colour && channelName != "A") {
             ignored.push_back(channelName);
@@ -196,7 +228,7 @@ ExrPicture decode(const std::vector<unsigned char>& data, const std::string& nam
     ExrPicture picture;
     picture.hasAlpha = alpha;
     picture.frame = Frame(window.max.x - window.min.x + 1, window.max.y - window.min.y + 1, ovfx::pixels::kFormat_BGra);
-    file.setFrameBuffer(frameSlices(picture.frame, window, true));
+    file.setFrameBuffer(frameSlices(picture.frame.bytes.data(), Imf::FLOAT, picture.frame.width, window, true));
     file.readPixels(window.min.y, window.max.y);
 
     StillMetadata& metadata = picture.metadata;
@@ -280,7 +312,9 @@ void writeExr(const Frame& frame, bool withAlpha, const StillMetadata& metadata,
         for (const char* channel : {"R", "G", "B"}) header.channels().insert(channel, Imf::Channel(type));
         if (withAlpha) header.channels().insert("A", Imf::Channel(type));
         Imf::OutputFile output(stream, header, 1);
-        output.setFrameBuffer(frameSlices(frame, dataWindow, withAlpha));
+        const std::vector<half> halves = type == Imf::HALF ? halfSamples(frame) : std::vector<half>();
+        const void* pixels = type == Imf::HALF ? static_cast<const void*>(halves.data()) : frame.bytes.data();
+        output.setFrameBuffer(frameSlices(pixels, type, frame.width, dataWindow, withAlpha));
         output.writePixels(frame.height);
     } catch (const std::bad_alloc&) {
         fail(kExitMemory, displayName + ": the OpenEXR picture does not fit in memory");
