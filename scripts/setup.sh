@@ -15,6 +15,9 @@ packages=(
   python3 python3-pefile python3-pytest
   ffmpeg bc time
   frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
+  # the native build's fuzz regression test compiles ovhost's TIFF reader (Debian's OpenEXR
+  # headers are installed for one architecture only: the 32-bit builds alone check OpenEXR)
+  libtiff-dev
   opencolorio-tools
   clang libclang-rt-14-dev lib32asan8 lib32ubsan1
   emscripten
