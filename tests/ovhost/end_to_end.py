@@ -144,14 +144,13 @@ def in_work(args):
 
 
 def refused(args, code, message):
-    """A run that must fail: the argument OUT.png, OUT.y4m or OUT.jpg stands for the output
+    """A run that must fail: the argument OUT.EXT (OUT.png, OUT.y4m, ...) stands for the output
     path, WORK/NAME for a file of the work folder. The run must end with that exit code and
     one line on standard error holding the message, and leave no file."""
     folder = path("bad-out")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    kind = args[args.index("OUT.png" if "OUT.png" in args else "OUT.y4m" if "OUT.y4m" in args
-                           else "OUT.jpg")]
+    kind = next(a for a in args if a.startswith("OUT."))
     output = os.path.join(folder, kind)
     real_args = [output if a == kind else a for a in in_work(args)]
     message = message.replace("WORK/", path(""))
