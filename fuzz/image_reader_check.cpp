@@ -312,6 +312,13 @@ bool sameSamples(const ovhost::Frame& a, const ovhost::Frame& b) {
     return true;
 }
 
+// OpenEXR's PXR24, B44, B44A, DWAA and DWAB codecs drop precision: an output that keeps one
+// of them keeps its loss too.
+bool lossy(const ovhost::StillMetadata& metadata) {
+    constexpr int kFirstLossyExrCompression = 5;
+    return metadata.encoding.exrCompression >= kFirstLossyExrCompression;
+}
+
 // A still as `read` gives it from the input, written by `write` and read back by `read`.
 template <typename Picture, typename Read, typename Write>
 std::string checkStill(const std::uint8_t* data, std::size_t size, std::initializer_list<ovfx::pixels::PixelFormat> formats,
@@ -342,7 +349,9 @@ std::string checkStill(const std::uint8_t* data, std::size_t size, std::initiali
         try {
             ovhost::InputStream again(path);
             const Picture back = read(again);
-            if (!sameSamples(back.frame, picture.frame)) return "a picture written and read back has other samples";
+            if (!lossy(picture.metadata) && !sameSamples(back.frame, picture.frame)) {
+                return "a picture written and read back has other samples";
+            }
             if (back.hasAlpha != picture.hasAlpha) return "a picture written and read back has lost or gained alpha";
             if (back.metadata.iccProfile != picture.metadata.iccProfile) {
                 return "a picture written and read back has another profile";

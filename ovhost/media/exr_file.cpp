@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "looks/quoted_text.h"
 #include "ovhost/media/whole_stream.h"
 #include "ovhost/ovhost_error.h"
 
@@ -96,7 +97,7 @@ std::uint32_t littleEndian32(const unsigned char* bytes) {
 }
 
 [[noreturn]] void refuseSubsampledChannel(const std::string& channel, const std::string& name) {
-    fail(kExitInput, name + ": the channel '" + channel + "' is subsampled, and subsampled OpenEXR channels are not "
+    fail(kExitInput, name + ": the channel '" + quotedText(channel) + "' is subsampled, and subsampled OpenEXR channels are not "
                             "supported");
 }
 
@@ -156,6 +157,13 @@ void checkHeader(const std::vector<unsigned char>& data, const std::string& name
     if (!sized) fail(kExitInput, name + ": damaged OpenEXR file: no data window");
 }
 
+// The library's message, which may quote the file's own bytes, without the file name that it
+// gives every message (the stream's name here, not the file's).
+std::string libraryReason(const std::string& message) {
+    const std::string opening = "Cannot read image file \"input\". ";
+    return quotedText(message.compare(0, opening.size(), opening) == 0 ? message.substr(opening.size()) : message);
+}
+
 std::string stringAttribute(const Imf::Header& header, const char* name) {
     const auto* attribute = header.findTypedAttribute<Imf::StringAttribute>(name);
     return attribute ? attribute->value() : std::string();
@@ -198,7 +206,7 @@ ExrPicture decode(const std::vector<unsigned char>& data, const std::string& nam
     const Imf::Header& header = file.header();
     const Imf::ChannelList& channels = header.channels();
     std::vector<std::string> ignored;
-    bool half = false;
+    bool half = true;
     int colourChannels = 0;
     bool alpha = false;
     for (auto channel = channels.begin(); channel != channels.end(); ++channel) {
@@ -211,12 +219,13 @@ ExrPicture decode(const std::vector<unsigned char>& data, const std::string& nam
             continue;
         }
         if (kind.type == Imf::UINT) {
-            fail(kExitInput, name + ": the channel '" + channelName + "' holds integers: only half and float "
+            fail(kExitInput, name + ": the channel '" + quotedText(channelName) + "' holds integers: only half and float "
                                     "channels are read");
         }
+        // An output of mixed channel types is written in float, which holds every half.
+        half = half && kind.type == Imf::HALF;
         if (colour) {
             ++colourChannels;
-            half = half || kind.type == Imf::HALF;
         } else {
             alpha = true;
         }
@@ -247,7 +256,8 @@ ExrPicture decode(const std::vector<unsigned char>& data, const std::string& nam
     if (!ignored.empty()) {
         std::string list;
         for (const std::string& channelName : ignored) list += (list.empty() ? "" : ", ") + channelName;
-        metadata.warnings.push_back(name + ": only the R, G, B and A channels are rendered and written; not " + list);
+        metadata.warnings.push_back(name + ": only the R, G, B and A channels are rendered and written; not " +
+                                    quotedText(list));
     }
     return picture;
 }
@@ -266,7 +276,7 @@ ExrPicture readExr(InputStream& input) {
     } catch (const std::bad_alloc&) {
         fail(kExitMemory, name + ": the OpenEXR picture does not fit in memory");
     } catch (const std::exception& error) {
-        fail(kExitInput, name + ": damaged OpenEXR file: " + error.what());
+        fail(kExitInput, name + ": damaged OpenEXR file: " + libraryReason(error.what()));
     }
 }
 

@@ -19,7 +19,7 @@ struct ExrAttributes;
 // How the input was encoded, for an output of the same format; -1 where not known.
 struct StillEncoding {
     int exrCompression = -1;   // OpenEXR's compression code
-    bool exrHalf = false;      // the colour channels are half floats
+    bool exrHalf = false;      // every channel is half floats
     int tiffCompression = -1;  // the TIFF compression code
     int tiffPredictor = -1;
     int tiffAlphaKind = -1;    // the TIFF extra-sample kind of the alpha channel

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "looks/quoted_text.h"
 #include "ovhost/media/sample_depth.h"
 #include "ovhost/media/whole_stream.h"
 #include "ovhost/ovhost_error.h"
@@ -170,7 +171,7 @@ TiffPicture readTiff(InputStream& input) {
     TiffErrors errors;
     TiffHandle handle(data, "rm", errors);
     auto damaged = [&]() {
-        fail(kExitInput, name + ": damaged TIFF file: " + (errors.message[0] ? errors.message : "cannot be read"));
+        fail(kExitInput, name + ": damaged TIFF file: " + (errors.message[0] ? quotedText(errors.message) : "cannot be read"));
     };
     TIFF* tiff = handle.tiff;
     if (!tiff) damaged();
