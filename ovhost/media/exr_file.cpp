@@ -101,20 +101,47 @@ std::uint32_t littleEndian32(const unsigned char* bytes) {
                             "supported");
 }
 
+[[noreturn]] void refuseHeader(const std::string& attribute, const std::string& name) {
+    fail(kExitInput, name + ": damaged OpenEXR file: the attribute '" + quotedText(attribute) +
+                         "' does not fill its size");
+}
+
 // Each channel of a channel list is its name, its zero, and 16 bytes: the pixel type, the
-// linear flag and three reserved bytes, then the x and y sampling.
-void refuseSubsampled(const unsigned char* list, std::size_t size, const std::string& name) {
+// linear flag and three reserved bytes, then the x and y sampling; an empty name ends it. The
+// library reads the list by its contents, so a list that does not end where its size says
+// would have it read the rest of the header from elsewhere.
+void checkChannelList(const unsigned char* list, std::size_t size, const std::string& name) {
     std::size_t at = 0;
     while (at < size && list[at] != 0) {
         const std::size_t start = at;
         while (at < size && list[at] != 0) ++at;
-        if (size - at < 17) return;  // the library refuses a damaged list
+        if (size - at < 17) refuseHeader("channels", name);
         const std::string channel(reinterpret_cast<const char*>(list + start), at - start);
         if (littleEndian32(list + at + 9) != 1 || littleEndian32(list + at + 13) != 1) {
             refuseSubsampledChannel(channel, name);
         }
         at += 17;
     }
+    if (at + 1 != size) refuseHeader("channels", name);
+}
+
+// The size of a value of the attribute types that the library reads by their type alone,
+// whatever size the header gives them; 0 for the others.
+std::uint32_t fixedSizeOf(const std::string& type) {
+    struct Fixed {
+        const char* type;
+        std::uint32_t size;
+    };
+    static const Fixed kFixed[] = {{"box2i", 16},   {"box2f", 16},     {"v2i", 8},         {"v2f", 8},
+                                   {"v3i", 12},     {"v3f", 12},       {"v2d", 16},        {"v3d", 24},
+                                   {"int", 4},      {"float", 4},      {"double", 8},      {"compression", 1},
+                                   {"lineOrder", 1}, {"envmap", 1},    {"deepImageState", 1}, {"rational", 8},
+                                   {"timecode", 8}, {"keycode", 28},   {"tiledesc", 9},    {"chromaticities", 32},
+                                   {"m33f", 36},    {"m44f", 64},      {"m33d", 72},       {"m44d", 128}};
+    for (const Fixed& fixed : kFixed) {
+        if (type == fixed.type) return fixed.size;
+    }
+    return 0;
 }
 
 // The first part's kind, channels and data window, read from the bytes before the library reads them, so
@@ -151,7 +178,14 @@ void checkHeader(const std::vector<unsigned char>& data, const std::string& name
             checkFrameDimensions(box[2] - box[0] + 1, box[3] - box[1] + 1, name);
             sized = true;
         }
-        if (attribute == "channels" && type == "chlist") refuseSubsampled(data.data() + at, size, name);
+        if (type == "chlist") checkChannelList(data.data() + at, size, name);
+        if (fixedSizeOf(type) != 0 && fixedSizeOf(type) != size) refuseHeader(attribute, name);
+        // A preview picture is its width and height, then 4 bytes per pixel, allocated by the
+        // library from the two numbers alone.
+        if (type == "preview" &&
+            (size < 8 || std::uint64_t(littleEndian32(data.data() + at)) * littleEndian32(data.data() + at + 4) * 4 + 8 != size)) {
+            refuseHeader(attribute, name);
+        }
         at += size;
     }
     if (!sized) fail(kExitInput, name + ": damaged OpenEXR file: no data window");
