@@ -61,6 +61,28 @@ MemoryFile& rewrittenFile() {
     return file;
 }
 
+// What `write` writes to its file, put in the rewritten file: empty with `path` set to it, or
+// what went wrong.
+template <typename Write>
+std::string rewritten(Write write, std::string& path) {
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* file = open_memstream(&bytes, &length);
+    if (file == nullptr) return "the in-memory output could not be opened";
+    std::string problem;
+    try {
+        write(file);
+    } catch (const std::exception& error) {
+        problem = std::string("a picture that was read cannot be written: ") + error.what();
+    }
+    std::fclose(file);
+    path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
+    std::free(bytes);
+    if (!problem.empty()) return problem;
+    if (path.empty()) return "the in-memory file could not be written";
+    return {};
+}
+
 std::string checkFrame(const ovhost::Frame& frame, ovfx::pixels::PixelFormat eightBit, ovfx::pixels::PixelFormat sixteenBit) {
     if (frame.format != eightBit && frame.format != sixteenBit) return "a frame in an unexpected format";
     if (frame.width <= 0 || frame.height <= 0 || frame.width > ovhost::kMaxFrameDimension ||
@@ -114,21 +136,13 @@ namespace {
 
 // The picture as ovhost writes it, with its alpha and metadata, read back again.
 std::string checkRewritten(const ovhost::PngPicture& picture) {
-    char* bytes = nullptr;
-    std::size_t length = 0;
-    std::FILE* file = open_memstream(&bytes, &length);
-    if (file == nullptr) return "the in-memory output could not be opened";
-    std::string problem;
-    try {
-        ovhost::writePng(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
-    } catch (const std::exception& error) {
-        problem = std::string("a picture that was read cannot be written: ") + error.what();
-    }
-    std::fclose(file);
-    const std::string path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    std::free(bytes);
+    std::string path;
+    const std::string problem = rewritten(
+        [&](std::FILE* file) {
+            ovhost::writePng(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
+        },
+        path);
     if (!problem.empty()) return problem;
-    if (path.empty()) return "the in-memory file could not be written";
     try {
         ovhost::InputStream input(path);
         const ovhost::PngPicture again = ovhost::readPng(input);
@@ -331,21 +345,9 @@ std::string checkStill(const std::uint8_t* data, std::size_t size, std::initiali
         if (std::string found = checkFrame(picture.frame, picture.frame.format, picture.frame.format); !found.empty()) {
             return found;
         }
-        char* bytes = nullptr;
-        std::size_t length = 0;
-        std::FILE* file = open_memstream(&bytes, &length);
-        if (file == nullptr) return "the in-memory output could not be opened";
-        std::string problem;
-        try {
-            write(picture, file);
-        } catch (const std::exception& error) {
-            problem = std::string("a picture that was read cannot be written: ") + error.what();
-        }
-        std::fclose(file);
-        const std::string path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
-        std::free(bytes);
+        std::string path;
+        const std::string problem = rewritten([&](std::FILE* file) { write(picture, file); }, path);
         if (!problem.empty()) return problem;
-        if (path.empty()) return "the in-memory file could not be written";
         try {
             ovhost::InputStream again(path);
             const Picture back = read(again);
