@@ -2,7 +2,7 @@
 the metadata that goes from any still format to any other. Inputs are made by still_codecs.py
 and media.py, their tiled, compressed and planar forms by OpenEXR's and libtiff's own tools.
 
-Groups (conftest.py runs one): exr, tiff, jpeg_out, still_metadata, bad_stills.
+Groups (conftest.py runs one): exr, tiff, jpeg_out, graded_stills, still_metadata, bad_stills.
 """
 
 import math
@@ -380,7 +380,7 @@ GRADED_ROUTES = [
 ]
 
 
-@group("still_metadata")
+@group("graded_stills")
 @pytest.mark.parametrize("route", cases(GRADED_ROUTES))
 def test_graded_stills_match_the_16_bit_png_route(route):
     pixels, reference = graded_png_reference(16)
@@ -434,21 +434,38 @@ def tiff_profile(file):
     return codecs.read_tiff(file)[5].get(34675)
 
 
-PROFILE_ROUTES = [
-    # name, output, how the profile is read back from it
-    ("JPEG to PNG as iCCP", "png", png_profile),
-    ("JPEG to JPEG as APP2", "jpg", jpeg_profile),
-    ("JPEG to TIFF as its ICC tag", "tif", tiff_profile),
-]
+def profiled_jpeg(name):
+    with open(path(name), "wb") as f:
+        f.write(jpeg_with(icc_segments(PROFILE) + [(0xE1, exif_with_orientation(1))]))
+
+
+def profiled_png(name):
+    iccp = b"ICC profile\0\0" + zlib.compress(PROFILE)
+    picture = media.png_bytes(4, 3, 3, 8, varied_rgb(4, 3, 3, 8))
+    with open(path(name), "wb") as f:
+        f.write(media.png_with_chunks(picture, before_idat=media.png_chunk(b"iCCP", iccp)))
+
+
+def profiled_tiff(name):
+    with open(path(name), "wb") as f:
+        f.write(codecs.tiff_bytes(4, 3, 3, 16, varied_rgb(4, 3, 3, 16), {"icc": PROFILE}))
+
+
+PROFILE_INPUTS = [("JPEG", "jpg", profiled_jpeg), ("PNG", "png", profiled_png), ("TIFF", "tif", profiled_tiff)]
+PROFILE_OUTPUTS = [("PNG as iCCP", "png", png_profile), ("JPEG as APP2", "jpg", jpeg_profile),
+                   ("TIFF as its ICC tag", "tif", tiff_profile)]
+PROFILE_ROUTES = [("%s to %s" % (source, target), source_extension, make, extension, profile_of)
+                  for source, source_extension, make in PROFILE_INPUTS
+                  for target, extension, profile_of in PROFILE_OUTPUTS]
 
 
 @group("still_metadata")
-@pytest.mark.parametrize("extension, profile_of", cases(PROFILE_ROUTES))
-def test_jpeg_profile_survives_byte_for_byte(extension, profile_of):
-    with open(path("icc.jpg"), "wb") as f:
-        f.write(jpeg_with(icc_segments(PROFILE) + [(0xE1, exif_with_orientation(1))]))
-    out = path("icc-out." + extension)
-    result = ovhost_ok("render", path("icc.jpg"), out)
+@pytest.mark.parametrize("source_extension, make, extension, profile_of", cases(PROFILE_ROUTES))
+def test_profile_survives_byte_for_byte(source_extension, make, extension, profile_of):
+    source = "icc-in." + source_extension
+    make(source)
+    out = path("icc-out-%s.%s" % (source_extension, extension))
+    result = ovhost_ok("render", path(source), out)
     check(b"warning" not in result.stderr, result.stderr.decode())
     check(profile_of(out) == PROFILE, "the profile changed")
 
