@@ -5,15 +5,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "fuzz/message_check.h"
+#if OVFX_FUZZ_OPENEXR
+#include "ovhost/media/exr_file.h"
+#endif
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/png_file.h"
 #include "ovhost/media/png_stream.h"
+#include "ovhost/media/tiff_file.h"
 #include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "ovhost/ovhost_error.h"
@@ -54,6 +59,28 @@ MemoryFile& memoryFile() {
 MemoryFile& rewrittenFile() {
     static MemoryFile file;
     return file;
+}
+
+// What `write` writes to its file, put in the rewritten file: empty with `path` set to it, or
+// what went wrong.
+template <typename Write>
+std::string rewritten(Write write, std::string& path) {
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* file = open_memstream(&bytes, &length);
+    if (file == nullptr) return "the in-memory output could not be opened";
+    std::string problem;
+    try {
+        write(file);
+    } catch (const std::exception& error) {
+        problem = std::string("a picture that was read cannot be written: ") + error.what();
+    }
+    std::fclose(file);
+    path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
+    std::free(bytes);
+    if (!problem.empty()) return problem;
+    if (path.empty()) return "the in-memory file could not be written";
+    return {};
 }
 
 std::string checkFrame(const ovhost::Frame& frame, ovfx::pixels::PixelFormat eightBit, ovfx::pixels::PixelFormat sixteenBit) {
@@ -109,21 +136,13 @@ namespace {
 
 // The picture as ovhost writes it, with its alpha and metadata, read back again.
 std::string checkRewritten(const ovhost::PngPicture& picture) {
-    char* bytes = nullptr;
-    std::size_t length = 0;
-    std::FILE* file = open_memstream(&bytes, &length);
-    if (file == nullptr) return "the in-memory output could not be opened";
-    std::string problem;
-    try {
-        ovhost::writePng(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
-    } catch (const std::exception& error) {
-        problem = std::string("a picture that was read cannot be written: ") + error.what();
-    }
-    std::fclose(file);
-    const std::string path = rewrittenFile().holding(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    std::free(bytes);
+    std::string path;
+    const std::string problem = rewritten(
+        [&](std::FILE* file) {
+            ovhost::writePng(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
+        },
+        path);
     if (!problem.empty()) return problem;
-    if (path.empty()) return "the in-memory file could not be written";
     try {
         ovhost::InputStream input(path);
         const ovhost::PngPicture again = ovhost::readPng(input);
@@ -286,6 +305,85 @@ std::string checkY4mReader(const std::uint8_t* data, std::size_t size) {
                " frames" + (positional.refused ? ", refused" : "") + (sequential.refused ? ", refused" : "") + ")";
     }
     return {};
+}
+
+}  // namespace ovfx::fuzz
+
+namespace ovfx::fuzz {
+
+namespace {
+
+// The same samples, where any NaN matches any NaN: a half output narrows a float NaN's payload.
+bool sameSamples(const ovhost::Frame& a, const ovhost::Frame& b) {
+    if (a.format != b.format || a.bytes.size() != b.bytes.size()) return false;
+    if (a.format != ovfx::pixels::kFormat_BGra) return a.bytes == b.bytes;
+    for (std::size_t i = 0; i < a.bytes.size(); i += 4) {
+        float x, y;
+        std::memcpy(&x, a.bytes.data() + i, 4);
+        std::memcpy(&y, b.bytes.data() + i, 4);
+        if (std::memcmp(&x, &y, 4) != 0 && !(x != x && y != y)) return false;
+    }
+    return true;
+}
+
+// OpenEXR's PXR24, B44, B44A, DWAA and DWAB codecs drop precision: an output that keeps one
+// of them keeps its loss too.
+bool lossy(const ovhost::StillMetadata& metadata) {
+    constexpr int kFirstLossyExrCompression = 5;
+    return metadata.encoding.exrCompression >= kFirstLossyExrCompression;
+}
+
+// A still as `read` gives it from the input, written by `write` and read back by `read`.
+template <typename Picture, typename Read, typename Write>
+std::string checkStill(const std::uint8_t* data, std::size_t size, std::initializer_list<ovfx::pixels::PixelFormat> formats,
+                       Read read, Write write) {
+    return guarded(data, size, [&](ovhost::InputStream& input) -> std::string {
+        const Picture picture = read(input);
+        bool known = false;
+        for (ovfx::pixels::PixelFormat format : formats) known = known || picture.frame.format == format;
+        if (!known) return "a frame in an unexpected format";
+        if (std::string found = checkFrame(picture.frame, picture.frame.format, picture.frame.format); !found.empty()) {
+            return found;
+        }
+        std::string path;
+        const std::string problem = rewritten([&](std::FILE* file) { write(picture, file); }, path);
+        if (!problem.empty()) return problem;
+        try {
+            ovhost::InputStream again(path);
+            const Picture back = read(again);
+            if (!lossy(picture.metadata) && !sameSamples(back.frame, picture.frame)) {
+                return "a picture written and read back has other samples";
+            }
+            if (back.hasAlpha != picture.hasAlpha) return "a picture written and read back has lost or gained alpha";
+            if (back.metadata.iccProfile != picture.metadata.iccProfile) {
+                return "a picture written and read back has another profile";
+            }
+        } catch (const std::exception& error) {
+            return std::string("a picture written by ovhost cannot be read back: ") + error.what();
+        }
+        return {};
+    });
+}
+
+}  // namespace
+
+#if OVFX_FUZZ_OPENEXR
+std::string checkExrReader(const std::uint8_t* data, std::size_t size) {
+    return checkStill<ovhost::ExrPicture>(
+        data, size, {ovfx::pixels::kFormat_BGra}, [](ovhost::InputStream& input) { return ovhost::readExr(input); },
+        [](const ovhost::ExrPicture& picture, std::FILE* file) {
+            ovhost::writeExr(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
+        });
+}
+#endif
+
+std::string checkTiffReader(const std::uint8_t* data, std::size_t size) {
+    return checkStill<ovhost::TiffPicture>(
+        data, size, {ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_Bgra, ovfx::pixels::kFormat_BGra},
+        [](ovhost::InputStream& input) { return ovhost::readTiff(input); },
+        [](const ovhost::TiffPicture& picture, std::FILE* file) {
+            ovhost::writeTiff(picture.frame, picture.hasAlpha, picture.metadata, file, "the rewritten picture");
+        });
 }
 
 }  // namespace ovfx::fuzz

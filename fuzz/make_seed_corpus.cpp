@@ -1,7 +1,8 @@
 // Writes the fuzzers' seed corpora, every file made by this project's own code: pixel
 // processor inputs with the render command's settings and others, parameter records as the
 // module defines them, PNG files and streams from ovhost's writer, with and without metadata,
-// JPEG files from libjpeg in every colour space and coding that the reader meets, Y4M
+// JPEG files from libjpeg in every colour space and coding that the reader meets, OpenEXR and
+// TIFF stills from ovhost's writers in every depth and compression, Y4M
 // streams from ovhost's Y4M writer, and look files: the demo look and a look of every control
 // as the looks library saves them, and hand-written spellings that the reader also takes.
 //
@@ -29,8 +30,10 @@
 #include "looks/frame.h"
 #include "looks/look_controls.h"
 #include "ovhost/shared_names.h"
+#include "ovhost/media/exr_file.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/tiff_file.h"
 #include "ovhost/media/y4m_planes.h"
 #include "ovhost/media/y4m_stream.h"
 #include "protocol/angle_format.h"
@@ -286,6 +289,57 @@ void jpegSeeds(const std::string& root) {
     }
 }
 
+// OpenEXR stills as ovhost writes them: half and float, with and without alpha, in each
+// compression the library has, one with the descriptive attributes.
+void exrSeeds(const std::string& root) {
+    const std::string dir = folder(root, "exr_reader");
+    // OpenEXR's compression codes: none, RLE, ZIPS, ZIP, PIZ, PXR24, B44, B44A, DWAA, DWAB.
+    for (int compression = 0; compression < 10; ++compression) {
+        ovhost::StillMetadata metadata;
+        metadata.encoding.exrCompression = compression;
+        metadata.encoding.exrHalf = compression % 2 == 0;
+        if (compression == 3) {
+            metadata.description = "seed";
+            metadata.copyright = "ovhost";
+            metadata.dateTime = "2027:01:03 08:00:00";
+        }
+        const std::string path = dir + "/seed-" + std::to_string(compression) + ".exr";
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ovhost::writeExr(patternFrame(5 + compression, 3, ovfx::pixels::kFormat_BGra, 11u + compression),
+                         compression % 3 != 0, metadata, file, path);
+        std::fclose(file);
+    }
+}
+
+// TIFF stills as ovhost writes them: every depth, with and without alpha, in the compressions
+// libtiff writes, with the profile and tags.
+void tiffSeeds(const std::string& root) {
+    const std::string dir = folder(root, "tiff_reader");
+    const ovfx::pixels::PixelFormat formats[] = {ovfx::pixels::kFormat_bgra, ovfx::pixels::kFormat_Bgra,
+                                                 ovfx::pixels::kFormat_BGra};
+    // libtiff's codes: none, LZW, Adobe Deflate, PackBits.
+    const int compressions[] = {1, 5, 8, 32773};
+    int n = 0;
+    for (ovfx::pixels::PixelFormat format : formats) {
+        for (int compression : compressions) {
+            ovhost::StillMetadata metadata;
+            metadata.encoding.tiffCompression = compression;
+            metadata.encoding.tiffPredictor = n % 2 == 0 ? 2 : 1;
+            if (n == 2) {
+                metadata.iccProfile.assign(200, 7);
+                metadata.description = "seed";
+                metadata.artist = "ovhost";
+                metadata.xResolution = metadata.yResolution = 300;
+            }
+            const std::string path = dir + "/seed-" + std::to_string(n) + ".tif";
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ovhost::writeTiff(patternFrame(4 + n % 5, 3, format, 13u + n), n % 2 == 1, metadata, file, path);
+            std::fclose(file);
+            ++n;
+        }
+    }
+}
+
 // A header as ovhost reads it from the fields ffmpeg writes; `colourSpace` without the 'C'.
 ovhost::Y4mStreamHeader y4mHeader(int width, int height, const std::string& colourSpace, bool fullRange) {
     std::string line = "YUV4MPEG2 W" + std::to_string(width) + " H" + std::to_string(height) + " F25:1 Ip A1:1 C" +
@@ -394,6 +448,8 @@ int main(int argc, char** argv) {
     pngSeeds(root);
     pngStreamSeeds(root);
     jpegSeeds(root);
+    exrSeeds(root);
+    tiffSeeds(root);
     y4mSeeds(root);
     lookSeeds(root);
     return 0;

@@ -3,19 +3,11 @@
 #include <cctype>
 
 #include "looks/looks_error.h"
+#include "looks/text_matching.h"
 
 namespace looks {
 
 namespace {
-
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[text.size() - suffix.size() + i]);
-        if (std::tolower(c) != suffix[i]) return false;
-    }
-    return true;
-}
 
 // .cube keeps its title in double quotes and knows no escapes.
 std::string cubeTitle(const std::string& title) {

@@ -8,6 +8,8 @@ namespace looks {
 
 std::string lowerCase(const std::string& text);
 bool equalsIgnoringCase(const std::string& a, const std::string& b);
+// A file name's extension, ".png", whatever its case.
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix);
 // Spaces at both ends removed.
 std::string trimmed(const std::string& text);
 

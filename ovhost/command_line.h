@@ -36,8 +36,11 @@ struct RenderOptions {
     int ffmpegWidth = 0;       // look --ffmpeg WxH: the frame size of the -vf chain; 0: none asked for
     int ffmpegHeight = 0;
     bool gst = false;          // look --gst: the GStreamer element alone
-    int depth = 0;  // 8 or 16 bits: of a PNG output, and of the pictures rendered for it; 0: the input's
+    // Bits per sample (32: float) of a still output, and of the pictures rendered for it; 0: the input's.
+    int depth = 0;
     bool chroma444 = false;  // a Y4M clip is written with a chroma sample per pixel, whatever it had
+    bool chroma420 = false;  // a JPEG output has a chroma sample per 2x2 pixels
+    int quality = 0;         // of a JPEG output, 1 to 100; 0: the default
     // The Y'CbCr matrix of a Y4M input and output and of a printed chain; none: the default of
     // the frame's height.
     std::optional<ColourMatrix> matrix;

@@ -20,13 +20,14 @@ std::vector<CommandRow> makeCommandTable() {
              invocation.render.output = operands[1];
          },
          {}, "[options]",
-         "IN and OUT: .png (8 or 16 bits) or .y4m (4:4:4, 4:2:2, 4:2:0 or 4:1:1 in 8, 10, 12 or\n"
-         "16 bits, video or full range); - is standard input or output (the output then has\n"
-         "the input's container: Y4M, or a stream of PNG pictures, as has a FIFO or a device\n"
-         "not named .png or .y4m); a link is followed, a FIFO or device written as it is; a clip\n"
-         "is written in its own layout, depth and range; IN may also be a JPEG or a stream of\n"
-         "PNG pictures (ffmpeg's image2pipe); a numbered series of files by its pattern\n"
-         "(frame-%04d.png), in and out",
+         "IN and OUT: .png (8 or 16 bits), .tif (8, 16 bits or float), .exr (half or float),\n"
+         ".jpg, or .y4m (4:4:4, 4:2:2, 4:2:0 or 4:1:1 in 8, 10, 12 or 16 bits, video or full\n"
+         "range); - is standard input or output (the output then has the input's container:\n"
+         "Y4M, or a stream of PNG pictures, as has a FIFO or a device not named for a format);\n"
+         "a link is followed, a FIFO or device written as it is; a clip is written in its own\n"
+         "layout, depth and range, a still in its input's depth or the deepest its format\n"
+         "holds; IN may also be a stream of PNG pictures (ffmpeg's image2pipe); a numbered\n"
+         "series of files by its pattern (frame-%04d.exr), in and out",
          "Changes are applied in the order given; each pick's angle and magnitude are reported on\n"
          "standard error (not with --quiet).",
          "", true},

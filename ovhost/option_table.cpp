@@ -9,6 +9,8 @@
 #include "looks/text_matching.h"
 #include "ovhost/engine/job_count.h"
 #include "ovhost/media/colour_matrix.h"
+#include "ovhost/media/jpeg_file.h"
+#include "ovhost/media/sample_depth.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/text_lists.h"
@@ -38,11 +40,18 @@ const std::array<const char*, ovfx::kTonalRangeCount + 1> kPreviewNames = [] {
     for (const ovfx::TonalRangeRow& row : ovfx::kTonalRanges) words[static_cast<std::size_t>(row.impactArea)] = row.word;
     return words;
 }();
-const std::array<const char*, 2> kOutputDepths = {"8", "16"};
+// --depth's words, from the table of depths.
+const std::array<const char*, kSampleDepths.size()> kOutputDepths = [] {
+    std::array<const char*, kSampleDepths.size()> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = kSampleDepths[i].word;
+    return words;
+}();
 const char kChroma444[] = "444";
 // The words of --range, ffmpeg's names of video and full range.
 const char kVideoRange[] = "tv";
 const char kFullRange[] = "pc";
+const char kChroma420[] = "420";
+const std::array<const char*, 2> kChromaLayouts = {kChroma444, kChroma420};
 const char kColourForm[] = "=R,G,B";
 const char kAreaForm[] = "@X,Y,W,H";
 
@@ -147,9 +156,9 @@ void takeJobs(const std::string& text, Invocation& invocation) {
 }
 
 void takeDepth(const std::string& text, Invocation& invocation) {
-    for (const char* depth : kOutputDepths) {
-        if (text == depth) {
-            invocation.render.depth = std::stoi(depth);
+    for (const SampleDepthRow& depth : kSampleDepths) {
+        if (equalsIgnoringCase(text, depth.word)) {
+            invocation.render.depth = depth.bits;
             return;
         }
     }
@@ -157,10 +166,21 @@ void takeDepth(const std::string& text, Invocation& invocation) {
 }
 
 void takeChroma(const std::string& layout, Invocation& invocation) {
-    if (layout != kChroma444) {
-        fail(kExitUsage, "--chroma " + layout + ": expected " + kChroma444 + " (or no --chroma: the input's layout)");
+    if (layout != kChroma444 && layout != kChroma420) {
+        fail(kExitUsage, "--chroma " + layout + ": expected " + joined(kChromaLayouts, " or ") +
+                             " (or no --chroma: the input's layout)");
     }
-    invocation.render.chroma444 = true;
+    invocation.render.chroma444 = layout == kChroma444;
+    invocation.render.chroma420 = layout == kChroma420;
+}
+
+void takeQuality(const std::string& text, Invocation& invocation) {
+    long long quality = 0;
+    if (!parseInteger(text, kMinJpegQuality, kMaxJpegQuality, quality)) {
+        fail(kExitUsage, "--quality " + text + ": expected a whole number from " + std::to_string(kMinJpegQuality) +
+                             " to " + std::to_string(kMaxJpegQuality));
+    }
+    invocation.render.quality = static_cast<int>(quality);
 }
 
 void takeMatrix(const std::string& name, Invocation& invocation) {
@@ -263,10 +283,14 @@ std::vector<OptionRow> makeOptionTable() {
          {{"", "write the look in force after every change (a pick as the\n"
                "angle and magnitude it chose)"}}},
         {"--depth", joined(kOutputDepths, "|"), kEveryCommand, takeDepth, B::OtherOptions,
-         {{"", "bits per sample of a PNG output, rendered in that depth\n"
-               "(default: the input's)"}}},
-        {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
-         {{"", "write a Y4M clip with a chroma sample per pixel"}}},
+         {{"", "samples of a still output, rendered in that depth (default:\n"
+               "the input's), or the deepest that the output holds"}}},
+        {"--chroma", joined(kChromaLayouts, "|"), kEveryCommand, takeChroma, B::OtherOptions,
+         {{kChroma444, "write a Y4M clip with a chroma sample per pixel"},
+          {kChroma420, "write a JPEG with a chroma sample per 2x2 pixels (default 4:4:4)"}}},
+        {"--quality", "N", kEveryCommand, takeQuality, B::OtherOptions,
+         {{"", "of a JPEG output, " + std::to_string(kMinJpegQuality) + " to " + std::to_string(kMaxJpegQuality) +
+                   " (default " + std::to_string(kDefaultJpegQuality) + ")"}}},
         {"--matrix", colourMatrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
          {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
                    std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +

@@ -18,11 +18,14 @@
 #include "ovhost/engine/render_pool.h"
 #include "ovhost/look_actions.h"
 #include "ovhost/media/buffer_pool.h"
+#include "ovhost/media/container_table.h"
 #include "ovhost/media/frame_reader.h"
 #include "ovhost/media/frame_writer.h"
 #include "ovhost/media/image_sequence.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/output_file.h"
+#include "ovhost/media/sample_depth.h"
+#include "ovhost/media/still_file.h"
 #include "ovhost/media/y4m_stream.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/param_actions.h"
@@ -33,41 +36,41 @@ namespace ovhost {
 
 namespace {
 
-bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && equalsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-struct ContainerName {
-    const char* extension;
-    Container container;
-};
-const ContainerName kContainerNames[] = {{".png", Container::Png}, {".y4m", Container::Y4m}};
-
-const ContainerName* containerNamed(const std::string& path) {
-    for (const ContainerName& name : kContainerNames) {
-        if (endsWithIgnoringCase(path, name.extension)) return &name;
-    }
-    return nullptr;
-}
-
 Container containerOfName(const std::string& path) {
-    if (const ContainerName* name = containerNamed(path)) return name->container;
-    fail(kExitUsage, "cannot tell the output format from '" + path + "': name it .png or .y4m, or use - for standard output");
+    if (const ContainerRow* row = containerNamedBy(path)) return row->container;
+    fail(kExitUsage, "cannot tell the output format from '" + path + "': name it " + containerExtensions() +
+                         ", or use - for standard output");
 }
 
 // Standard output, and a FIFO or a device not named for a container, carry the input's.
 bool outputTakesInputContainer(const std::string& path) {
-    return path == "-" || (!containerNamed(path) && isWrittenDirectly(path));
+    return path == "-" || (!containerNamedBy(path) && isWrittenDirectly(path));
 }
 
 // The output's series pattern, checked; null for any other output.
 std::unique_ptr<FrameNumberPattern> outputSeriesOf(const std::string& path) {
     if (path == "-" || !FrameNumberPattern::isPattern(path)) return nullptr;
     auto pattern = std::make_unique<FrameNumberPattern>(path, "the output");
-    if (!endsWithIgnoringCase(path, ".png")) {
-        fail(kExitUsage, "the output '" + path + "': a numbered series is written as PNG files: name it .png");
+    const ContainerRow* row = containerNamedBy(path);
+    if (!row || !row->still) {
+        fail(kExitUsage, "the output '" + path + "': a numbered series is written as still files: name it " +
+                             containerExtensions(true));
     }
     return pattern;
+}
+
+// The depth that the output is written in: the one asked for, or the input's, as deep as the
+// output holds; said in one line when the output cannot hold it.
+int outputDepthOf(const RenderOptions& options, const FrameReader& source, Container outputContainer,
+                  const std::string& outputName) {
+    const int wanted = options.depth != 0 ? options.depth : source.bitDepth();
+    const int held = depthHeldBy(outputContainer, wanted);
+    if (held < wanted && outputContainer != Container::Y4m) {
+        std::fprintf(stderr, "ovhost: %s holds %s samples at most: rendered and written as %s, not %s\n",
+                     outputName.c_str(), sampleDepth(held).described, sampleDepth(held).described,
+                     sampleDepth(wanted).described);
+    }
+    return held;
 }
 
 void refuseSameFile(const std::string& input, const std::string& output, const char* what) {
@@ -91,14 +94,13 @@ SourceFrame readFirstFrame(FrameReader& source, BufferPool& buffers) {
 // The way of every frame of the run: who unpacks its planes, the formats that the module
 // receives and writes and the output file holds, and what the reports take of it.
 FrameRecipe recipeFor(const RenderOptions& options, const FrameReader& source, Container outputContainer,
-                      const Frame& firstFrame) {
-    const int depth = options.depth != 0 ? options.depth : source.bitDepth();
+                      const Frame& firstFrame, int depth) {
     FrameRecipe recipe;
     if (source.y4m()) recipe.reader = &source;
     if (outputContainer == Container::Y4m) {
         // A clip keeps its layout, depth and range; a picture becomes 4:4:4 of its depth.
         if (!source.y4m()) {
-            recipe.y4mOutput = Y4mStreamHeader::forPicture(firstFrame.width, firstFrame.height, source.bitDepth());
+            recipe.y4mOutput = Y4mStreamHeader::forPicture(firstFrame.width, firstFrame.height, depth);
             if (options.matrix) recipe.y4mOutput->matrix = *options.matrix;
         } else if (options.chroma444) {
             recipe.y4mOutput = source.y4m()->header().withFullResolutionChroma();
@@ -107,7 +109,7 @@ FrameRecipe recipeFor(const RenderOptions& options, const FrameReader& source, C
         }
         recipe.fileFormat = recipe.y4mOutput->pixelFormat();
     } else {
-        recipe.fileFormat = depth > 8 ? ovfx::pixels::kFormat_Bgra : ovfx::pixels::kFormat_bgra;
+        recipe.fileFormat = sampleDepth(depth).format;
     }
     recipe.renderIn = options.hasFormat ? options.format : firstFrame.format;
     recipe.renderOut = options.hasFormat ? options.format : recipe.fileFormat;
@@ -137,7 +139,7 @@ void commitOutputs(FrameWriter& video, FrameReports& reports) {
 void writeFrame(RenderedFrame& rendered, FrameWriter& video, FrameReports& reports, BufferPool& buffers) {
     reports.write(rendered.number, rendered.histogram, rendered.clippedPixels, rendered.digest);
     video.write(rendered.number, rendered.y4mPlanes, rendered.frameParameters, rendered.picture, rendered.hasAlpha,
-                rendered.pngMetadata);
+                rendered.metadata);
     buffers.give(rendered.y4mPlanes);
     buffers.give(rendered.picture.bytes);
 }
@@ -214,15 +216,19 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     InputStream& input = source.stream();
     if (containerOfInput && source.container() == Container::Y4m) outputContainer = Container::Y4m;
     if (options.depth != 0 && outputContainer == Container::Y4m) {
-        fail(kExitUsage, "--depth " + std::to_string(options.depth) +
-                             ": sets the depth of a PNG output; a Y4M output has its input's depth");
+        fail(kExitUsage, std::string("--depth ") + sampleDepth(options.depth).word +
+                             ": sets the depth of a still output; a Y4M output has its input's depth");
+    }
+    if (options.chroma420 && outputContainer != Container::Jpeg) {
+        fail(kExitUsage, "--chroma 420: sets the chroma of a JPEG output; a Y4M output keeps its input's layout "
+                         "unless --chroma 444 is given");
     }
     // A series' output is numbered from its input's first number, else from 1, as ffmpeg numbers.
     const long long outputFirst = source.isSeries() ? source.firstFileNumber() : 1;
     if (source.isSeries()) refuseSameFile(source.firstPath(), options.output, "the output");
     if (outputSeries) refuseSameFile(source.firstPath(), outputSeries->pathOf(outputFirst), "the output's first file");
-    // Only a PNG file holds one picture: standard output, a FIFO or a device takes a stream of them.
-    const bool singlePictureOutput = outputContainer == Container::Png && !containerOfInput && !outputSeries;
+    // A still file holds one picture: standard output, a FIFO or a device takes a stream of PNG pictures.
+    const bool singlePictureOutput = containerRow(outputContainer).still && !containerOfInput && !outputSeries;
 
     BufferPool buffers(2);
     SourceFrame next = readFirstFrame(source, buffers);
@@ -240,8 +246,14 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
 
     const long long expectedFrames = source.expectedFrames();
     const int jobs = options.jobs > 0 ? options.jobs : defaultJobCount();
-    const FrameRecipe recipe = recipeFor(options, source, outputContainer, firstFrame);
-    FrameWriter video(options.output, std::move(outputSeries), outputFirst, recipe.y4mOutput);
+    const int outputDepth = outputDepthOf(options, source, outputContainer,
+                                          options.output == "-" ? "standard output" : "'" + options.output + "'");
+    const FrameRecipe recipe = recipeFor(options, source, outputContainer, firstFrame, outputDepth);
+    StillSettings still;
+    if (options.quality != 0) still.jpeg.quality = options.quality;
+    still.jpeg.halfChroma = options.chroma420;
+    FrameWriter video(options.output, std::move(outputSeries), outputFirst, recipe.y4mOutput,
+                      containerOfInput ? Container::Png : outputContainer, still);
     // The digests go to standard output, or to standard error when the video goes there.
     std::FILE* const reportStream =
         options.output == "-" || sameExistingFile(options.output, "/dev/stdout") ? stderr : stdout;
@@ -260,8 +272,9 @@ int runRender(const RenderOptions& options, const std::string& modulePath) {
     auto readNext = [&](SourceFrame& frame) {
         if (!source.next(frame, buffers)) return false;
         if (singlePictureOutput) {
-            fail(kExitUsage, "the input has more than one frame and a PNG file holds one: write a .y4m, a numbered "
-                             "series (frame-%04d.png) or a stream of PNG pictures to -");
+            fail(kExitUsage, std::string("the input has more than one frame and a ") + containerRow(outputContainer).name +
+                             " file holds one: write a .y4m, a numbered series (frame-%04d.png) or a stream of "
+                             "PNG pictures to -");
         }
         return true;
     };

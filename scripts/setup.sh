@@ -5,6 +5,7 @@
 # changes anything. Each group below is one purpose's own packages, each with its reason.
 set -euo pipefail
 
+<<<<<<< HEAD
 purpose="${1:-test}"
 
 # One group per purpose: a line per package or set of packages, then its reason after "|".
@@ -57,6 +58,28 @@ case "$purpose" in
   test) groups="$demo$designer$browser$package$test" ;;
   *) echo "setup: no purpose '$purpose': demo, designer, docs, package or test" >&2; exit 2 ;;
 esac
+=======
+packages=(
+  cmake make g++ g++-multilib
+  g++-mingw-w64-i686
+  wine wine32
+  googletest libbenchmark-dev
+  libpng-dev:i386 libjpeg62-turbo-dev:i386
+  # ovhost's OpenEXR and TIFF stills; the tools make and inspect the tests' tiled, compressed
+  # and planar files independently of ovhost
+  libopenexr-dev:i386 libtiff-dev:i386 openexr libtiff-tools
+  python3 python3-pefile python3-pytest
+  ffmpeg bc time
+  frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
+  # the native build's fuzz regression test compiles ovhost's TIFF reader (Debian's OpenEXR
+  # headers are installed for one architecture only: the 32-bit builds alone check OpenEXR)
+  libtiff-dev
+  opencolorio-tools
+  clang libclang-rt-14-dev lib32asan8 lib32ubsan1
+  emscripten
+  chromium chromium-driver python3-selenium
+)
+>>>>>>> stills
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -54,7 +54,7 @@ void renderFrame(ModuleSession& session, const FrameRecipe& recipe, SourceFrame&
     if (recipe.countClipped) result.clippedPixels = countClippedPixels(rendered);
     if (recipe.digest) result.digest = frameDigest(rendered);
     result.hasAlpha = source.hasAlpha;
-    result.pngMetadata = std::move(source.pngMetadata);
+    result.metadata = std::move(source.metadata);
     if (recipe.y4mOutput) {
         result.y4mPlanes = buffers.take(recipe.y4mOutput->planeBytes());
         packY4mPlanes(*recipe.y4mOutput, rendered, result.y4mPlanes);

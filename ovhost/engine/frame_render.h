@@ -15,7 +15,7 @@
 #include "ovhost/shared_names.h"
 #include "ovhost/media/buffer_pool.h"
 #include "ovhost/media/frame_reader.h"
-#include "ovhost/media/png_metadata.h"
+#include "ovhost/media/still_metadata.h"
 #include "ovhost/media/y4m_stream.h"
 #include "ovhost/reports/frame_histogram.h"
 
@@ -43,7 +43,7 @@ struct RenderedFrame {
     std::vector<std::uint8_t> y4mPlanes;  // when y4mOutput
     std::string frameParameters;
     bool hasAlpha = false;
-    PngMetadata pngMetadata;
+    StillMetadata metadata;
     FrameHistogram histogram;
     std::uint64_t clippedPixels = 0;  // when the recipe counts them
     std::uint64_t digest = 0;         // when the recipe asks for it

@@ -3,8 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "ovhost/media/exr_file.h"
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/png_file.h"
+#include "ovhost/media/sample_depth.h"
+#include "ovhost/media/still_file.h"
+#include "ovhost/media/tiff_file.h"
 #include "ovhost/media/y4m_planes.h"
 #include "ovhost/ovhost_error.h"
 
@@ -12,12 +16,18 @@ namespace ovhost {
 
 namespace {
 
-const char kAccepted[] = "not a PNG, JPEG or Y4M file";
+std::string accepted() { return "not a " + containerNames() + " file"; }
+
+// A series holds stills.
+[[noreturn]] void refuseClipInSeries(const InputStream& input) {
+    fail(kExitInput, input.displayName() + ": a Y4M clip in a series of pictures: a series holds " +
+                         containerNames(true) + " files");
+}
 
 Container detectContainer(InputStream& input) {
     unsigned char head[10];
     const std::size_t got = input.peek(head, sizeof head);
-    if (got == 0) fail(kExitInput, input.displayName() + ": empty file, " + kAccepted);
+    if (got == 0) fail(kExitInput, input.displayName() + ": empty file, " + accepted());
     if (got >= sizeof kPngSignature && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) {
         return Container::Png;
     }
@@ -25,10 +35,22 @@ Container detectContainer(InputStream& input) {
         return Container::Jpeg;
     }
     if (got >= 9 && std::memcmp(head, kY4mSignature, 9) == 0) return Container::Y4m;
-    fail(kExitInput, input.displayName() + ": " + kAccepted);
+    if (got >= sizeof kExrSignature && std::memcmp(head, kExrSignature, sizeof kExrSignature) == 0) {
+        return Container::Exr;
+    }
+    if (got >= 4 && (std::memcmp(head, kTiffSignatureIntel, 4) == 0 || std::memcmp(head, kTiffSignatureMotorola, 4) == 0)) {
+        return Container::Tiff;
+    }
+    fail(kExitInput, input.displayName() + ": " + accepted());
 }
 
-int depthOf(const Frame& frame) { return frame.format == ovfx::pixels::kFormat_Bgra ? 16 : 8; }
+int depthOf(const Frame& frame) { return sampleDepthOf(frame.format).bits; }
+
+void takeStill(StillPicture&& picture, SourceFrame& frame) {
+    frame.picture = std::move(picture.frame);
+    frame.hasAlpha = picture.hasAlpha;
+    frame.metadata = std::move(picture.metadata);
+}
 
 }  // namespace
 
@@ -39,17 +61,14 @@ FrameReader::FrameReader(const std::string& path, int depth) : depth_(depth) {
         firstPath_ = series_->pathOf(sequence_.first);
         stream_ = std::make_unique<InputStream>(firstPath_);
         container_ = detectContainer(*stream_);
-        if (container_ == Container::Y4m) {
-            fail(kExitInput, stream_->displayName() + ": a Y4M clip in a series of pictures: a series holds PNG "
-                                                      "or JPEG files");
-        }
+        if (container_ == Container::Y4m) refuseClipInSeries(*stream_);
         return;
     }
     firstPath_ = path;
     stream_ = std::make_unique<InputStream>(path);
     container_ = detectContainer(*stream_);
     if (container_ == Container::Y4m) y4m_ = std::make_unique<Y4mReader>(*stream_);
-    if (container_ == Container::Png) png_ = std::make_unique<PngStreamReader>(*stream_, depth_);
+    if (container_ == Container::Png) png_ = std::make_unique<PngStreamReader>(*stream_, depth_ == 16 || depth_ == 8 ? depth_ : 0);
 }
 
 FrameReader::~FrameReader() = default;
@@ -59,7 +78,7 @@ int FrameReader::bitDepth() const { return y4m_ ? y4m_->header().bitDepth : bitD
 long long FrameReader::expectedFrames() {
     if (y4m_) return y4m_->expectedFrameCount();
     if (series_) return sequence_.count;
-    if (container_ == Container::Jpeg) return 1;
+    if (!png_) return 1;
     if (framesRead_ == 0) return -1;
     return png_->picturesRead() == 1 && png_->atEnd() ? 1 : -1;
 }
@@ -101,16 +120,14 @@ void FrameReader::unpack(SourceFrame& frame, BufferPool& buffers, long long fram
 }
 
 bool FrameReader::nextPicture(SourceFrame& frame) {
-    if (container_ == Container::Jpeg) {
+    if (!png_) {
         if (framesRead_ > 0) return false;
-        frame.picture = readJpeg(*stream_, depth_);
+        takeStill(readStill(container_, *stream_, depth_), frame);
         return true;
     }
     PngPicture picture;
     if (!png_->next(picture)) return false;
-    frame.picture = std::move(picture.frame);
-    frame.hasAlpha = picture.hasAlpha;
-    frame.pngMetadata = std::move(picture.metadata);
+    takeStill(stillOfPng(std::move(picture), stream_->displayName()), frame);
     return true;
 }
 
@@ -120,21 +137,12 @@ bool FrameReader::nextOfSeries(SourceFrame& frame) {
     if (framesRead_ > 0) opened = std::make_unique<InputStream>(series_->pathOf(sequence_.first + framesRead_));
     InputStream& input = opened ? *opened : *stream_;
     const Container container = detectContainer(input);
-    if (container == Container::Jpeg) {
-        frame.picture = readJpeg(input, depth_);
-    } else if (container == Container::Png) {
-        PngPicture picture = readPng(input, depth_);
-        unsigned char byte;
-        if (input.peek(&byte, 1) != 0) {
-            fail(kExitInput, input.displayName() + ": bytes after the PNG picture: a file of a series holds one "
-                                                   "picture");
-        }
-        frame.picture = std::move(picture.frame);
-        frame.hasAlpha = picture.hasAlpha;
-        frame.pngMetadata = std::move(picture.metadata);
-    } else {
-        fail(kExitInput, input.displayName() + ": a Y4M clip in a series of pictures: a series holds PNG or JPEG "
-                                               "files");
+    if (container == Container::Y4m) refuseClipInSeries(input);
+    takeStill(readStill(container, input, depth_), frame);
+    unsigned char byte;
+    if (container == Container::Png && input.peek(&byte, 1) != 0) {
+        fail(kExitInput, input.displayName() + ": bytes after the PNG picture: a file of a series holds one "
+                                               "picture");
     }
     if (framesRead_ > 0) checkLikeFirst(frame.picture, input.displayName());
     return true;

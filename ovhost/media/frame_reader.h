@@ -1,6 +1,6 @@
 // The frames of a render's input, one by one, whatever holds them: a Y4M clip, a stream of PNG
-// pictures (a PNG file is a stream of one), a JPEG still, or a numbered series of PNG or JPEG
-// files named by a pattern. The container of every stream is told by its first bytes, never
+// pictures (a PNG file is a stream of one), a JPEG, OpenEXR or TIFF still, or a numbered series
+// of stills named by a pattern. The container of every stream is told by its first bytes, never
 // by its name. A Y4M frame is read as its planes, or as where they lie in a file, and unpacked
 // into its picture by the thread that renders it.
 #pragma once
@@ -13,15 +13,14 @@
 #include "looks/frame.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/media/buffer_pool.h"
+#include "ovhost/media/container_table.h"
 #include "ovhost/media/image_sequence.h"
 #include "ovhost/media/input_stream.h"
-#include "ovhost/media/png_metadata.h"
 #include "ovhost/media/png_stream.h"
+#include "ovhost/media/still_metadata.h"
 #include "ovhost/media/y4m_stream.h"
 
 namespace ovhost {
-
-enum class Container { Png, Jpeg, Y4m };
 
 // A frame as read: a picture, or the planes of a Y4M frame as stored, or where they are in a
 // positional input, until FrameReader::unpack() makes them its picture.
@@ -31,13 +30,13 @@ struct SourceFrame {
     long long planesOffset = -1;        // instead of y4mPlanes, in the reader's positional stream
     std::string frameParameters;        // of the Y4M frame header
     bool hasAlpha = false;              // of a picture: it is written back with its alpha
-    PngMetadata pngMetadata;            // of a PNG picture, written back with it
+    StillMetadata metadata;             // of a picture, written with it as the output can hold it
 };
 
 class FrameReader {
 public:
     // `path` is a file, "-" or a series' pattern. `depth` 8 or 16 gives the pictures of a PNG
-    // or JPEG input in that depth, 0 in their own. Throws an input error for an input that
+    // or JPEG input in that depth, anything else in their own. Throws an input error for an input that
     // cannot be opened or is of no supported kind.
     FrameReader(const std::string& path, int depth);
     ~FrameReader();
@@ -54,7 +53,7 @@ public:
     void useMatrix(ColourMatrix matrix) {
         if (y4m_) y4m_->setMatrix(matrix);
     }
-    // The depth of the frames, 8 or 16: known once the first frame is read.
+    // The depth of the frames, 8, 16 or 32 (float): known once the first frame is read.
     int bitDepth() const;
     // The number of frames the input holds: 1 for a single picture (known once the first frame
     // is read), the frames of a Y4M file or a series, -1 when not known yet.

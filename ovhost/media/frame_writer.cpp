@@ -2,16 +2,17 @@
 
 #include <utility>
 
-#include "ovhost/media/png_file.h"
 
 namespace ovhost {
 
 FrameWriter::FrameWriter(const std::string& path, std::unique_ptr<FrameNumberPattern> series, long long seriesFirst,
-                         const std::optional<Y4mStreamHeader>& y4m)
+                         const std::optional<Y4mStreamHeader>& y4m, Container still, const StillSettings& settings)
     : series_(std::move(series)),
       seriesFirst_(seriesFirst),
       output_(series_ ? nullptr : std::make_unique<OutputFile>(path)),
-      displayName_(series_ ? "'" + series_->text() + "'" : output_->displayName()) {
+      displayName_(series_ ? "'" + series_->text() + "'" : output_->displayName()),
+      still_(still),
+      settings_(settings) {
     if (y4m) y4m_ = std::make_unique<Y4mWriter>(output_->file(), output_->displayName(), *y4m);
 }
 
@@ -19,15 +20,15 @@ FrameWriter::~FrameWriter() = default;
 
 void FrameWriter::write(long long number, const std::vector<std::uint8_t>& y4mPlanes,
                         const std::string& frameParameters, const Frame& picture, bool hasAlpha,
-                        const PngMetadata& pngMetadata) {
+                        const StillMetadata& metadata) {
     if (y4m_) {
         y4m_->writePlanes(y4mPlanes, frameParameters);
     } else if (series_) {
         OutputFile file(series_->pathOf(seriesFirst_ + number - 1));
-        writePng(picture, hasAlpha, pngMetadata, file.file(), file.displayName());
+        writeStill(still_, picture, hasAlpha, metadata, settings_, file.file(), file.displayName());
         file.commit();
     } else {
-        writePng(picture, hasAlpha, pngMetadata, output_->file(), output_->displayName());
+        writeStill(still_, picture, hasAlpha, metadata, settings_, output_->file(), output_->displayName());
     }
 }
 

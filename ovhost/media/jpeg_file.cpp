@@ -5,19 +5,20 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "ovhost/media/jpeg_metadata.h"
+#include "ovhost/media/whole_stream.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovhost {
 
 namespace {
 
-// A file is read into memory whole; this bounds that copy.
-constexpr std::size_t kMaxJpegFileBytes = std::size_t(1) << 29;
 // A progressive picture may hold any number of scans, and every scan costs a pass over the
 // whole coefficient buffer: far more than any encoder writes is refused rather than decoded.
 constexpr int kMaxJpegScans = 1000;
@@ -80,6 +81,8 @@ bool readHeader(Decompressor& d, const unsigned char* data, std::size_t size) {
     d.created = true;
     d.cinfo.progress = &d.progress;
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
     return true;
 }
@@ -109,20 +112,13 @@ Frame widenedToSixteenBits(const Frame& frame) {
 }  // namespace
 
 Frame readJpeg(InputStream& input, int depth) {
+    StillMetadata metadata;
+    return readJpeg(input, depth, metadata);
+}
+
+Frame readJpeg(InputStream& input, int depth, StillMetadata& metadata) {
     const std::string& name = input.displayName();
-    std::vector<unsigned char> data;
-    if (input.fileSize() >= 0 && static_cast<unsigned long long>(input.fileSize()) <= kMaxJpegFileBytes) {
-        data.reserve(static_cast<std::size_t>(input.fileSize()));
-    }
-    unsigned char chunk[65536];
-    for (;;) {
-        const std::size_t got = input.read(chunk, sizeof chunk);
-        if (got == 0) break;
-        if (data.size() + got > kMaxJpegFileBytes) {
-            fail(kExitInput, name + ": JPEG file is larger than " + std::to_string(kMaxJpegFileBytes >> 20) + " MiB");
-        }
-        data.insert(data.end(), chunk, chunk + got);
-    }
+    const std::vector<unsigned char> data = readWholeStream(input, "JPEG");
     if (data.size() < sizeof kJpegSignature || std::memcmp(data.data(), kJpegSignature, sizeof kJpegSignature) != 0) {
         fail(kExitInput, name + ": not a JPEG file");
     }
@@ -146,6 +142,11 @@ Frame readJpeg(InputStream& input, int depth) {
                                  " components (only greyscale, YCbCr and RGB)");
     }
     checkFrameDimensions(d.cinfo.image_width, d.cinfo.image_height, name);
+    std::vector<JpegSegment> segments;
+    for (jpeg_saved_marker_ptr marker = d.cinfo.marker_list; marker; marker = marker->next) {
+        segments.push_back({marker->marker, marker->data, marker->data_length});
+    }
+    takeJpegSegments(segments, name, metadata);
 
     Frame frame(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height),
                 ovfx::pixels::kFormat_bgra);
@@ -163,6 +164,78 @@ Frame readJpeg(InputStream& input, int depth) {
                                 "send PNG pictures instead (ffmpeg -c:v png -f image2pipe -)");
     }
     return depth == 16 ? widenedToSixteenBits(frame) : frame;
+}
+
+namespace {
+
+class Compressor {
+public:
+    Compressor() {
+        std::memset(&errors, 0, sizeof errors);
+        cinfo.err = jpeg_std_error(&errors.manager);
+        errors.manager.error_exit = onJpegError;
+    }
+    ~Compressor() {
+        if (created) jpeg_destroy_compress(&cinfo);
+    }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
+
+    jpeg_compress_struct cinfo{};
+    JpegErrors errors;
+    bool created = false;
+};
+
+bool encode(Compressor& c, const Frame& frame, const std::vector<unsigned char>& exif,
+            const std::vector<std::vector<unsigned char>>& iccSegments, const JpegSettings& settings, std::FILE* file) {
+    if (setjmp(c.errors.jump)) return false;
+    jpeg_create_compress(&c.cinfo);
+    c.created = true;
+    jpeg_stdio_dest(&c.cinfo, file);
+    c.cinfo.image_width = static_cast<JDIMENSION>(frame.width);
+    c.cinfo.image_height = static_cast<JDIMENSION>(frame.height);
+    c.cinfo.input_components = 4;
+    c.cinfo.in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(&c.cinfo);
+    jpeg_set_quality(&c.cinfo, settings.quality, TRUE);
+    const int luma = settings.halfChroma ? 2 : 1;
+    c.cinfo.comp_info[0].h_samp_factor = luma;
+    c.cinfo.comp_info[0].v_samp_factor = luma;
+    for (int i = 1; i < 3; ++i) {
+        c.cinfo.comp_info[i].h_samp_factor = 1;
+        c.cinfo.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&c.cinfo, TRUE);
+    if (!exif.empty() && exif.size() <= 65533) {
+        jpeg_write_marker(&c.cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+    }
+    for (const std::vector<unsigned char>& segment : iccSegments) {
+        jpeg_write_marker(&c.cinfo, JPEG_APP0 + 2, segment.data(), static_cast<unsigned>(segment.size()));
+    }
+    while (c.cinfo.next_scanline < c.cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(frame.row(static_cast<int>(c.cinfo.next_scanline)));
+        jpeg_write_scanlines(&c.cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&c.cinfo);
+    return true;
+}
+
+}  // namespace
+
+void writeJpeg(const Frame& frame, const StillMetadata& metadata, const JpegSettings& settings, std::FILE* file,
+               const std::string& displayName) {
+    if (frame.format != ovfx::pixels::kFormat_bgra) {
+        fail(kExitOutput, displayName + ": a JPEG file holds \"bgra\" pixels, not \"" + formatName(frame.format) + "\"");
+    }
+    Compressor c;
+    const std::vector<std::vector<unsigned char>> segments = iccSegments(metadata.iccProfile);
+    if (!encode(c, frame, metadata.exif, segments, settings, file)) {
+        if (c.errors.outOfMemory) fail(kExitMemory, displayName + ": the JPEG picture does not fit in memory");
+        fail(kExitOutput, "cannot write " + displayName + ": " + c.errors.message);
+    }
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        fail(kExitOutput, "cannot write " + displayName + ": " + std::strerror(errno));
+    }
 }
 
 }  // namespace ovhost

@@ -67,7 +67,8 @@ def test_demo():
 
 BAD_COMMAND_LINE_REFUSALS = [
     # name, arguments (OUT is the output path), exit code, message part
-    ("unknown output kind", ["render", "WORK/good.png", "OUT.jpg"], 2, "name it .png or .y4m"),
+    ("unknown output kind", ["render", "WORK/good.png", "OUT.bmp"], 2,
+     "name it .png, .jpg, .jpeg, .y4m, .exr, .tif or .tiff"),
     ("clip into one PNG", ["render", "WORK/good.y4m", "OUT.png"], 2, "the input has more than one frame"),
     ("unknown format", ["render", "WORK/good.png", "OUT.png", "--format", "rgba"], 2,
      "'rgba' is not a registered pixel format"),
@@ -80,8 +81,14 @@ BAD_COMMAND_LINE_REFUSALS = [
     ("jobs a fraction", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "2.5"], 2, "--jobs 2.5: expected a whole number"),
     ("jobs above the limit", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs", "65"], 2, "from 1 to 64"),
     ("jobs without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--jobs"], 2, "--jobs needs a value"),
-    ("chroma other than 444", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "420"], 2,
-     "--chroma 420: expected 444"),
+    ("chroma other than 444 or 420", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "422"], 2,
+     "--chroma 422: expected 444 or 420"),
+    ("chroma 420 for a Y4M output", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma", "420"], 2,
+     "--chroma 420: sets the chroma of a JPEG output"),
+    ("quality out of range", ["render", "WORK/good.png", "OUT.jpg", "--quality", "101"], 2,
+     "--quality 101: expected a whole number from 1 to 100"),
+    ("depth of no kind", ["render", "WORK/good.png", "OUT.tif", "--depth", "half"], 2,
+     "--depth half: expected 8, 16 or float"),
     ("chroma without a value", ["render", "WORK/good.y4m", "OUT.y4m", "--chroma"], 2, "--chroma needs a value"),
     ("no command", [], 2, "no command given: expected params, render, demo"),
     ("unknown command", ["bogus"], 2, "unknown command 'bogus': expected params, render, demo"),

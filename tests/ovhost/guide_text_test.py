@@ -69,6 +69,15 @@ def recipe_folder():
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(folder, "src.mkv"), "-frames:v", "1",
                         os.path.join(folder, "shot.png")], check=True, capture_output=True)
         ovhost_ok("demo", "--out", os.path.join(folder, "demo-output"))
+        # The stills recipes' plates, look and scan, made from the same frame.
+        os.makedirs(os.path.join(folder, "plates"))
+        for number in range(1, 4):
+            ovhost_ok("render", os.path.join(folder, "shot.png"),
+                      os.path.join(folder, "plates", "sh010.%04d.exr" % number), "--depth", "float", "--quiet")
+        with open(os.path.join(folder, "sh010.look"), "w") as look:
+            look.write("Midtones Saturation = 110\nShadows Hue Angle = -12 deg\n")
+        ovhost_ok("render", os.path.join(folder, "shot.png"), os.path.join(folder, "scan.tif"), "--depth", "16",
+                  "--quiet")
     os.rename(folder, ready)
     return ready
 
@@ -165,11 +174,17 @@ PROVOKED = {
     "unknown option '…' (ovhost --help lists them)": ["--frobnicate"],
     "render needs an input and an output: ovhost render IN OUT": ["!", "render", "WORK/good.png"],
     "guide-pictures needs a folder: ovhost guide-pictures DIR": ["!", "guide-pictures"],
-    "cannot tell the output format from '…': name it .png or .y4m, or use - for standard output":
-        ["!", "render", "WORK/good.png", "WORK/out.txt"],
+    "cannot tell the output format from '…': name it .png, .jpg, .jpeg, .y4m, .exr, .tif or .tiff, or use - for "
+    "standard output": ["!", "render", "WORK/good.png", "WORK/out.txt"],
+    "--chroma 420: sets the chroma of a JPEG output; …": ["--chroma", "420"],
+    "'…' holds 16-bit samples at most: rendered and written as 16-bit, not float": ["--depth", "float", "--quiet"],
     "the input has more than one frame and a PNG file holds one: …": ["!", "render", "WORK/good.y4m", "WORK/out.png"],
     "the output '…' is the input: ovhost never overwrites its input": ["!", "render", "WORK/good.png", "WORK/good.png"],
-    "…: not a PNG, JPEG or Y4M file": ["!", "render", "WORK/text.txt", "WORK/out.png"],
+    "…: not a PNG, JPEG, Y4M, OpenEXR or TIFF file": ["!", "render", "WORK/text.txt", "WORK/out.png"],
+    "…: damaged OpenEXR file: …": ["!", "render", "WORK/cut.exr", "WORK/out.exr"],
+    "…: damaged TIFF file: …": ["!", "render", "WORK/cut.tif", "WORK/out.tif"],
+    "warning: …: the ICC profile's segments are incomplete or out of order: the profile is not kept":
+        ["!", "render", "WORK/broken-icc.jpg", "WORK/out.png", "--quiet"],
     "…: Y4M colour space C… is not supported (supported: …); convert the clip with ffmpeg …":
         ["!", "render", "WORK/mono.y4m", "WORK/out.y4m"],
     "…: damaged PNG file: …": ["!", "render", "WORK/cut.png", "WORK/out.png"],
@@ -191,6 +206,16 @@ def bad_inputs():
     files = {"text.txt": b"hello\n", "mono.y4m": b"YUV4MPEG2 W2 H2 Cmono\nFRAME\n0000",
              "cut.png": open(good_png, "rb").read()[:60], "cut.y4m": data[:len(data) // 2],
              "empty.y4m": b"YUV4MPEG2 W0 H0\nFRAME\n"}
+    if not os.path.exists(path("good.exr")):
+        ovhost_ok("render", good_png, path("good.exr"), "--depth", "float", "--quiet")
+        ovhost_ok("render", good_png, path("good.tif"), "--quiet")
+        ovhost_ok("render", good_png, path("good.jpg"), "--quiet")
+    files["cut.exr"] = open(path("good.exr"), "rb").read()[:40]
+    files["cut.tif"] = open(path("good.tif"), "rb").read()[:40]
+    # The second of two ICC segments, alone after the start of the picture.
+    jpeg = open(path("good.jpg"), "rb").read()
+    icc = b"ICC_PROFILE\0" + bytes([2, 2]) + b"half a profile"
+    files["broken-icc.jpg"] = jpeg[:2] + b"\xff\xe2" + (len(icc) + 2).to_bytes(2, "big") + icc + jpeg[2:]
     for name, content in files.items():
         with open(path(name), "wb") as f:
             f.write(content)

@@ -12,11 +12,13 @@ Each case that fails is named in the output; the last line reads "N passed, M fa
 import math
 import os
 import shutil
+import struct
 import subprocess
 
 import pytest
 
 import media
+import still_codecs
 from end_to_end import check, group, ovhost, ovhost_ok, path, varied_rgb, video_range_y4m
 
 # A look of every kind of change: values typed, a range's pick undone by its reset, two picks
@@ -366,21 +368,24 @@ def test_grid_points():
     ovhost_ok("lut", path("grade.cube"), "--size", "18", *GRADE, "--quiet")
     ovhost_ok("lut", path("grade.clf"), "--size", "18", *GRADE, "--quiet")
     size, rows = read_cube(path("grade.cube"))
-    # Grid points of 18 lie on 16-bit codes (i/17 = 3855 i/65535): the module's own render of
-    # those colours in 16 bits is an independent reading of the same values.
+    # The module's own render of the grid points' colours in a float OpenEXR picture is an
+    # independent reading of the same values, bit for bit: each point is the float nearest
+    # i/17, and the table's nine digits give each float back.
     points = [(0, 0, 0), (17, 17, 17), (17, 0, 0), (0, 17, 0), (0, 0, 17), (3, 9, 14), (12, 5, 1), (8, 8, 8)]
-    pixels = []
-    for r, g, b in points:
-        pixels += [3855 * r, 3855 * g, 3855 * b]
-    media.write_png(path("points.png"), len(points), 1, 3, 16, pixels)
-    ovhost_ok("render", path("points.png"), path("points-out.png"), "--quiet", *GRADE)
-    rendered = media.read_png(path("points-out.png"))[4]
+
+    def bits(value):
+        return struct.unpack("<I", struct.pack("<f", value))[0]
+
+    planes = {c: [bits(point[k] / 17.0) for point in points] for k, c in enumerate("RGB")}
+    with open(path("points.exr"), "wb") as f:
+        f.write(still_codecs.exr_bytes(len(points), 1, "RGB", still_codecs.EXR_FLOAT, planes))
+    ovhost_ok("render", path("points.exr"), path("points-out.exr"), "--quiet", *GRADE)
+    rendered = still_codecs.read_exr(path("points-out.exr"))[2]
     for i, (r, g, b) in enumerate(points):
         entry = rows[r + size * g + size * size * b]
-        for c in range(3):
-            expected = min(max(entry[c], 0.0), 1.0)
-            check(abs(rendered[3 * i + c] / 65535.0 - expected) <= 1.5 / 65535,
-                  "point %r channel %d: table %r, module %r" % ((r, g, b), c, entry, rendered[3 * i:3 * i + 3]))
+        module = [rendered[c][1][i] for c in "RGB"]
+        check(module == [bits(v) for v in entry],
+              "point %r: table %r, module %r" % ((r, g, b), entry, [hex(v) for v in module]))
         for table in ("grade.cube", "grade.clf"):
             run = subprocess.run([ociochecklut(), path(table), "%.9g" % (r / 17.0), "%.9g" % (g / 17.0),
                                   "%.9g" % (b / 17.0)], capture_output=True)

@@ -845,7 +845,7 @@ BAD_INPUT_REFUSALS = [
     ("series with a missing number", ["render", "WORK/series/gap-%02d.png", "OUT.y4m"], 3,
      "'WORK/series/gap-03.png' is missing from the series"),
     ("series of a Y4M clip", ["render", "WORK/series/clip-%d.png", "OUT.y4m"], 3,
-     "a series holds PNG or JPEG files"),
+     "a series holds PNG, JPEG, OpenEXR or TIFF files"),
     ("series pattern with %s", ["render", "WORK/series/%s-%04d.png", "OUT.png"], 2,
      "'%s' is not allowed: " + BAD_INPUT_REFUSED_PATTERN),
     ("series pattern with %n", ["render", "WORK/series/gap-%02d%n.png", "OUT.png"], 2,
@@ -857,14 +857,15 @@ BAD_INPUT_REFUSALS = [
     ("series pattern with the number in a folder", ["render", "WORK/s%02d/f.png", "OUT.png"], 2,
      "the frame number must be in the file name"),
     ("--depth for a Y4M output", ["render", "WORK/good.y4m", "OUT.y4m", "--depth", "16"], 2,
-     "--depth 16: sets the depth of a PNG output"),
+     "--depth 16: sets the depth of a still output"),
 
     # name, arguments (OUT is the output path), exit code, message part
     ("missing input file", ["render", "WORK/missing.png", "OUT.png"], 3,
      "cannot open 'WORK/missing.png': No such file or directory"),
     ("input is a folder", ["render", "WORK/folder.png", "OUT.png"], 3, "it is a folder"),
-    ("empty file", ["render", "WORK/empty.png", "OUT.png"], 3, "empty file, not a PNG, JPEG or Y4M file"),
-    ("not a PNG, JPEG or Y4M", ["render", "WORK/text.png", "OUT.png"], 3, "not a PNG, JPEG or Y4M file"),
+    ("empty file", ["render", "WORK/empty.png", "OUT.png"], 3,
+     "empty file, not a PNG, JPEG, Y4M, OpenEXR or TIFF file"),
+    ("not a still or a clip", ["render", "WORK/text.png", "OUT.png"], 3, "not a PNG, JPEG, Y4M, OpenEXR or TIFF file"),
     ("truncated PNG", ["render", "WORK/truncated.png", "OUT.png"], 3, "damaged PNG file"),
     ("PNG cut inside its header", ["render", "WORK/header-only.png", "OUT.png"], 3, "damaged PNG file"),
     ("PNG with a bad checksum", ["render", "WORK/crc.png", "OUT.png"], 3, "damaged PNG file"),
@@ -1017,11 +1018,11 @@ def test_bad_input_after_the_first_picture(bad_inputs, name, source, message):
 
 @group("bad_input")
 def test_output_series_not_png(good_inputs):
-    """bad input: an output series that is not PNG"""
+    """bad input: an output series that is not of stills"""
     good_png, _ = good_inputs
     folder = fresh_folder("not-png")
     result = ovhost("render", good_png, os.path.join(folder, "o-%03d.y4m"))
-    check(result.returncode == 2 and b"a numbered series is written as PNG files" in result.stderr,
+    check(result.returncode == 2 and b"a numbered series is written as still files" in result.stderr,
           "exit %d: %s" % (result.returncode, result.stderr.decode().strip()))
     check(os.listdir(folder) == [], "left behind: %r" % os.listdir(folder))
 

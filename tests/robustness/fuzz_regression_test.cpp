@@ -35,6 +35,10 @@ const Target kTargets[] = {
 #if !defined(_WIN32)
     {"png_reader", &fuzz::checkPngReader},
     {"jpeg_reader", &fuzz::checkJpegReader},
+#if OVFX_FUZZ_OPENEXR
+    {"exr_reader", &fuzz::checkExrReader},
+#endif
+    {"tiff_reader", &fuzz::checkTiffReader},
     {"y4m_reader", &fuzz::checkY4mReader},
 #endif
 };

@@ -1,0 +1,19 @@
+#include "ovhost/media/sample_depth.h"
+
+namespace ovhost {
+
+const SampleDepthRow& sampleDepth(int bits) {
+    for (const SampleDepthRow& row : kSampleDepths) {
+        if (row.bits == bits) return row;
+    }
+    return kSampleDepths[0];
+}
+
+const SampleDepthRow& sampleDepthOf(ovfx::pixels::PixelFormat format) {
+    for (const SampleDepthRow& row : kSampleDepths) {
+        if (row.format == format) return row;
+    }
+    return kSampleDepths[0];
+}
+
+}  // namespace ovhost
