@@ -5,7 +5,6 @@
 # changes anything. Each group below is one purpose's own packages, each with its reason.
 set -euo pipefail
 
-<<<<<<< HEAD
 purpose="${1:-test}"
 
 # One group per purpose: a line per package or set of packages, then its reason after "|".
@@ -15,6 +14,7 @@ cmake make g++ | every build
 g++-multilib | ovhost and the module are 32-bit programs
 libpng-dev:i386 | ovhost reads and writes PNG
 libjpeg62-turbo-dev:i386 | ovhost reads and writes JPEG
+libopenexr-dev:i386 libtiff-dev:i386 | ovhost reads and writes OpenEXR and TIFF
 frei0r-plugins-dev | frei0r.h, which the frei0r filter's build reads
 "
 # The look designer page (`make designer`), which `make package` ships too.
@@ -44,6 +44,8 @@ gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-plugins-good | gst-laun
 bc time | the benchmarks' scripts
 libpng-dev libjpeg62-turbo-dev | the native tests' and fuzzers' pictures
 opencolorio-tools | checks the written 3D LUTs
+openexr libtiff-tools | make and inspect the tests' tiled, compressed and planar OpenEXR and TIFF files independently of ovhost
+libtiff-dev | the native fuzz regression test compiles ovhost's TIFF reader (OpenEXR's headers install for one architecture only: the 32-bit builds alone check OpenEXR)
 python3-skimage python3-numpy | real photographs (public domain or CC0) and a stereo pair for the match and route-agreement tests and the match benchmark
 melt | the guide's melt recipe, run by its test
 clang libclang-rt-14-dev | the fuzzers
@@ -58,28 +60,6 @@ case "$purpose" in
   test) groups="$demo$designer$browser$package$test" ;;
   *) echo "setup: no purpose '$purpose': demo, designer, docs, package or test" >&2; exit 2 ;;
 esac
-=======
-packages=(
-  cmake make g++ g++-multilib
-  g++-mingw-w64-i686
-  wine wine32
-  googletest libbenchmark-dev
-  libpng-dev:i386 libjpeg62-turbo-dev:i386
-  # ovhost's OpenEXR and TIFF stills; the tools make and inspect the tests' tiled, compressed
-  # and planar files independently of ovhost
-  libopenexr-dev:i386 libtiff-dev:i386 openexr libtiff-tools
-  python3 python3-pefile python3-pytest
-  ffmpeg bc time
-  frei0r-plugins-dev libpng-dev libjpeg62-turbo-dev
-  # the native build's fuzz regression test compiles ovhost's TIFF reader (Debian's OpenEXR
-  # headers are installed for one architecture only: the 32-bit builds alone check OpenEXR)
-  libtiff-dev
-  opencolorio-tools
-  clang libclang-rt-14-dev lib32asan8 lib32ubsan1
-  emscripten
-  chromium chromium-driver python3-selenium
-)
->>>>>>> stills
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
