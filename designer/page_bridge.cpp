@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "designer/control_message.h"
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
 #include "designer/page_description.h"
@@ -59,6 +60,16 @@ int guarded(Action action) {
 designer::EffectSession& effect() {
     if (!session) designer::refuse("the effect is not started");
     return *session;
+}
+
+// `guarded` for a change of control `index`, whose refusals name the control once.
+template <typename Action>
+int guardedChange(int index, Action action) {
+    const int failed = guarded(action);
+    if (failed && session && index >= 0 && index < ovfx::ParamCount) {
+        text = designer::namedOnce(text, session->catalogue().uniqueName(index));
+    }
+    return failed;
 }
 
 std::string writtenLut(const looks::Lut3d& lut) {
@@ -174,7 +185,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
 
 // A value typed into control `index`, with or without its unit, as `ovhost --set` takes it.
 EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         looks::setParamFromText(controls, index, value, controls.catalogue().uniqueName(index));
     });
@@ -182,7 +193,7 @@ EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
 
 // A button pressed (a range's reset).
 EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         looks::refuseIfDisabled(controls, index, controls.catalogue().uniqueName(index));
         controls.paramChanged(index);
@@ -192,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
 // The balance colour `index` picked as the mean colour of an area of the picture, as
 // `ovhost render --pick RANGE@X,Y,W,H` picks it.
 EMSCRIPTEN_KEEPALIVE int designer_pick(int index, int x, int y, int w, int h) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         const std::string name = controls.catalogue().uniqueName(index);
         looks::refuseIfDisabled(controls, index, name);

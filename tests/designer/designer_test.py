@@ -609,10 +609,10 @@ def group_match():
         same_pixels(page.pixels(), ovhost_pixels(look_options(look), shot), "the matched picture")
 
     def undone(page):
-        page.element("undo-match").click()
+        page.element("undo").click()
         page.idle()
-        check(page.look_text() == state["before"], "after Undo match the look is\n%s" % page.look_text())
-        check(not page.element("undo-match").is_enabled(), "Undo match is still enabled after the undo")
+        check(page.look_text() == state["before"], "after Undo the look is\n%s" % page.look_text())
+        check(not page.element("undo").is_enabled(), "Undo is still enabled with the match, the only change, undone")
         same_pixels(page.pixels(), ovhost_pixels(look_options(state["before"]), shot), "the picture after the undo")
 
     def starting_look_kept_saturation(page):
@@ -643,7 +643,7 @@ def group_match():
 
     session([
         ("match: Match gives ovhost match's look and report on the same pair, and its pixels", same_look_as_ovhost),
-        ("match: Undo match restores the look before the match", undone),
+        ("match: Undo takes back the match and restores the look before it", undone),
         ("match: from a starting look with the saturation kept, ovhost's look with --look and --no-saturation",
          starting_look_kept_saturation),
         ("match: the reference split against the graded picture, and beside it", reference_shown),
