@@ -5,11 +5,12 @@ shows and exports is checked against ovhost running the real module on the same 
 byte for byte.
 
 usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
-Groups: same_bits, controls, previews, bad_input, match; each opens the page in a browser of its own.
+Groups: same_bits, controls, previews, bad_input, match, handling; each opens the page in a browser of its own.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
 import argparse
+import math
 import os
 import re
 import shutil
@@ -576,6 +577,218 @@ def group_bad_input():
     ])
 
 
+# ---------------------------------------------------------------- handling
+
+def look_values(look):
+    """{parameter name: number} of a .look text."""
+    values = {}
+    for line in look.splitlines():
+        if line.strip() and not line.startswith("#"):
+            name, value = line.split("=", 1)
+            values[name.strip()] = float(value.split()[0])
+    return values
+
+
+def wheel_radius(page, key):
+    return page.driver.execute_script(
+        "return document.getElementById(arguments[0]).getBoundingClientRect().width / 2;", key + "-wheel")
+
+
+def press_keys(page, *keys):
+    """The keys pressed together, wherever the focus is."""
+    actions = ActionChains(page.driver)
+    for key in keys[:-1]:
+        actions.key_down(key)
+    actions.send_keys(keys[-1])
+    for key in reversed(keys[:-1]):
+        actions.key_up(key)
+    actions.perform()
+    page.idle()
+
+
+def same_look_and_hash(page, look, what):
+    check(page.look_text() == look, "%s: the look is\n%s\nnot\n%s" % (what, page.look_text(), look))
+    shown, expected = page_digest(page.pixels()), ovhost_hash(look_options(look))
+    check(shown == expected, "%s: the page's pixels hash as %r, ovhost's as %r" % (what, shown, expected))
+
+
+def drag_wheel(page, key, press, moves, fine=False):
+    """Presses the wheel at `press` pixels from its centre and drags by each of `moves` in turn."""
+    wheel = page.in_view(key + "-wheel")
+    actions = ActionChains(page.driver)
+    if fine:
+        actions.key_down(Keys.SHIFT)
+    actions.move_to_element_with_offset(wheel, *press).click_and_hold()
+    for dx, dy in moves:
+        actions.move_by_offset(dx, dy)
+    actions.release()
+    if fine:
+        actions.key_up(Keys.SHIFT)
+    actions.perform()
+    page.idle()
+
+
+# Drags of a wheel whose puck starts at (angle, magnitude): where the pointer goes down, as
+# pixels from the wheel's centre, away from the puck; the moves in pixels; Shift held. The puck
+# must end where it was plus the drag (a tenth of it with Shift), and a drag past the rim goes
+# on from the rim when the pointer turns back.
+RELATIVE_DRAGS = [
+    ("midtones", (90, 40), (-30, -30), [(10, 0), (10, 0)], False),
+    ("highlights", (90, 40), (25, 35), [(20, -5), (20, -5)], True),
+    ("shadows", (0, 90), (-40, 0), [(30, 0), (-17, 0)], False),
+]
+
+
+def relative_end(start, radius, moves, fine):
+    """Where a drag leaves the puck, as (angle, magnitude): the start point plus the moves, held
+    at the rim while a move would take it past."""
+    angle, magnitude = start
+    x = math.cos(math.radians(angle)) * magnitude / 100
+    y = math.sin(math.radians(angle)) * magnitude / 100
+    for dx, dy in moves:
+        scale = (0.1 if fine else 1) / radius
+        x, y = x + dx * scale, y + dy * scale
+        distance = math.hypot(x, y)
+        if distance > 1:
+            x, y = x / distance, y / distance
+    return math.degrees(math.atan2(y, x)) % 360, min(1, math.hypot(x, y)) * 100
+
+
+def group_handling():
+    def untouched(page):
+        # A pick leaves values of many decimals, which the fields show rounded: a field left as
+        # shown, a focus or a click on a wheel must keep them exact.
+        page.load_look_text(demo_look())
+        page.element("midtones-pick").click()
+        click_picture(page, *uniform_patches(1)[0])
+        look = page.look_text()
+        rounded = [(key, suffix, page.value("%s-%s" % (key, suffix))) for key, _, _ in RANGES for suffix in FIELDS]
+        wrong = [r for r in rounded if not re.fullmatch(r"-?\d+(\.\d{1,2})?", r[2])]
+        check(wrong == [], "fields with more than two decimals: %r" % wrong)
+        for key, _, _ in RANGES:
+            page.driver.execute_script("document.getElementById(arguments[0]).focus();", key + "-wheel")
+            wheel = page.in_view(key + "-wheel")
+            for offset in ((0, 0), (30, -20)):
+                ActionChains(page.driver).move_to_element_with_offset(wheel, *offset).click().perform()
+                page.idle()
+                check(page.look_text() == look, "a click at %r on the %s wheel changed the look to\n%s"
+                      % (offset, key, page.look_text()))
+            for suffix in FIELDS:
+                page.in_view("%s-%s" % (key, suffix)).click()
+                page.element("%s-%s" % (key, suffix)).send_keys(Keys.TAB)
+                page.idle()
+                check(page.look_text() == look, "#%s-%s focused and left changed the look to\n%s"
+                      % (key, suffix, page.look_text()))
+        same_look_and_hash(page, look, "after the focuses and clicks")
+
+    def relative(page):
+        for key, start, press, moves, fine in RELATIVE_DRAGS:
+            name = PREFIX[key]
+            start_look = "%s Balance Angle = %g deg\n%s Balance Magnitude = %g %%\n" % (name, start[0], name, start[1])
+            page.load_look_text(start_look)
+            before = page.look_text()
+            drag_wheel(page, key, press, moves, fine)
+            values = look_values(page.look_text())
+            angle, magnitude = relative_end(start, wheel_radius(page, key), moves, fine)
+            got = (values.get(name + " Balance Angle", 0), values.get(name + " Balance Magnitude", 0))
+            check(abs(got[0] - angle) < 0.05 and abs(got[1] - magnitude) < 0.05,
+                  "the %s wheel from %r dragged by %r%s: angle and magnitude %r, not (%.2f, %.2f)"
+                  % (key, start, moves, " with Shift" if fine else "", got, angle, magnitude))
+            page.element("undo").click()
+            page.idle()
+            check(page.look_text() == before, "one Undo after the %s drag leaves\n%s" % (key, page.look_text()))
+
+    def history(page):
+        reset_look(page)
+        looks = [page.look_text()]
+
+        def changed(act):
+            act()
+            page.idle()
+            looks.append(page.look_text())
+            check(looks[-1] != looks[-2], "a change changed nothing: %r" % looks[-1])
+
+        changed(lambda: page.load_look_text(demo_look()))
+
+        def pick():
+            page.element("midtones-pick").click()
+            click_picture(page, *uniform_patches(1)[0])
+
+        changed(pick)
+        changed(lambda: type_into(page, "shadows-saturation", "133.3", Keys.ENTER))
+        changed(lambda: drag_wheel(page, "highlights", (0, 0), [(-8, 3), (-8, 3), (-8, 3)]))
+        for at in (3, 2, 1, 0):
+            press_keys(page, Keys.CONTROL, "z")
+            same_look_and_hash(page, looks[at], "Ctrl+Z back to look %d" % at)
+        for at, redo in ((1, "keys"), (2, "button"), (3, "keys"), (4, "button")):
+            if redo == "keys":
+                press_keys(page, Keys.CONTROL, Keys.SHIFT, "z")
+            else:
+                page.element("redo").click()
+                page.idle()
+            same_look_and_hash(page, looks[at], "redo by %s to look %d" % (redo, at))
+        check(not page.element("redo").is_enabled(), "Redo is enabled with every change redone")
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[3], "the Undo button back to look 3")
+        page.element("reset-all").click()
+        page.idle()
+        same_look_and_hash(page, looks[0], "Reset all")
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[3], "Undo after Reset all")
+        page.element("ab-store-a").click()
+        page.load_look_text(demo_look())
+        page.element("ab-store-b").click()
+        for slot, look in (("A", looks[3]), ("B", looks[1]), ("A", looks[3])):
+            flip = page.element("ab-flip")
+            check(flip.text == "Show " + slot, "the A/B button reads %r, not 'Show %s'" % (flip.text, slot))
+            flip.click()
+            page.idle()
+            same_look_and_hash(page, look, "look %s shown" % slot)
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[1], "Undo after the A/B flips")
+
+    # Values a field refuses, each followed by an action that is not a change.
+    REFUSED = [
+        ("shadows-balance-magnitude", "150", "Shadows Balance Magnitude", lambda page: page.element("split-view").click()),
+        ("midtones-saturation", "-5", "Midtones Saturation", lambda page: press_keys(page, Keys.ESCAPE)),
+        ("highlights-balance-gain", "0.5", "Highlights Balance Gain", lambda page: page.element("ab-store-a").click()),
+    ]
+
+    def messages(page):
+        reset_look(page)
+        for id_, text, name, next_action in REFUSED:
+            type_into(page, id_, text, Keys.ENTER)
+            message = page.message()
+            check(message.count(name) == 1 and "must lie" in message,
+                  "%s typed into #%s: #message %r" % (text, id_, message))
+            next_action(page)
+            page.idle()
+            check(page.message() == "", "after the next action #message still reads %r" % page.message())
+        if page.checked("split-view"):
+            page.element("split-view").click()
+            page.idle()
+
+    def laptop(page):
+        page.resize(1366, 768)
+        scrolls = page.driver.execute_script(
+            "const d = document.documentElement; return [d.scrollWidth - d.clientWidth, d.scrollHeight - d.clientHeight];")
+        check(scrolls[0] <= 0 and scrolls[1] <= 0, "at 1366x768 the page scrolls by %r pixels" % scrolls)
+
+    session([
+        ("handling: focusing and clicking wheels, and leaving fields as shown (two decimals), keep the look exact",
+         untouched),
+        ("handling: a drag moves a puck from where it was by the drag, a tenth with Shift, on from the rim; "
+         "one Undo takes it back", relative),
+        ("handling: undo and redo by keys and buttons, Reset all and A/B restore exact looks with ovhost's --hash",
+         history),
+        ("handling: a refused value names its control once, and the next action clears the message", messages),
+        ("handling: at 1366x768 the page does not scroll", laptop),
+    ])
+
+
 # ---------------------------------------------------------------- match to a reference
 
 # A cast of every range, given by ovhost to the reference to make the shot.
@@ -656,6 +869,7 @@ GROUPS = {
     "controls": group_controls,
     "previews": group_previews,
     "bad_input": group_bad_input,
+    "handling": group_handling,
 }
 
 
