@@ -13,8 +13,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "designer/control_message.h"
+#include "designer/deep_png.h"
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
 #include "designer/page_description.h"
@@ -42,6 +44,8 @@ designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
 designer::LumaCounts outputCounts{};
 std::string text;
+std::vector<std::uint8_t> deepPngData;  // a 16-bit PNG's inflated image data, as the page gives it
+looks::Frame deepPngPicture;            // and its pixels
 
 template <typename Action>
 int guarded(Action action) {
@@ -143,6 +147,39 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
 // Makes the reference width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_reference(int width, int height) {
     return newFrame(reference, width, height, "the reference");
+}
+
+// Room for `size` bytes of a 16-bit PNG's inflated image data, for the page to fill.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_deep_png_data(int size) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        deepPngData.assign(static_cast<std::size_t>(size), 0);
+        data = deepPngData.data();
+    });
+    return data;
+}
+
+// The pixels of the 16-bit PNG whose image data the page gave, as ovhost reads them at 8 bits
+// ("bgra", deep_png.h); 0 on failure.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_deep_png(int width, int height, int colourType, int interlaced, int keyed,
+                                                    int key0, int key1, int key2) {
+    std::uint8_t* pixels = nullptr;
+    guarded([&] {
+        looks::checkFrameDimensions(width, height, "the picture");
+        designer::DeepPngLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.colourType = colourType;
+        layout.interlaced = interlaced != 0;
+        layout.keyed = keyed != 0;
+        layout.key[0] = static_cast<std::uint16_t>(key0);
+        layout.key[1] = static_cast<std::uint16_t>(key1);
+        layout.key[2] = static_cast<std::uint16_t>(key2);
+        deepPngPicture = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        designer::decodeDeepPng(layout, deepPngData.data(), deepPngData.size(), deepPngPicture.bytes.data());
+        pixels = deepPngPicture.bytes.data();
+    });
+    return pixels;
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_data() { return picture.bytes.data(); }

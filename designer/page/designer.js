@@ -307,6 +307,10 @@
     return [vocabulary.tonalPreview, ...ranges.map((range) => range.params.showImpactArea)];
   }
 
+  async function decodeDeepPng(layout, data) {
+    return (await engine.controlRequest("deepPng", { layout, data: data.buffer }, [data.buffer])).rgba;
+  }
+
   async function usePicture(picture) {
     await engine.setPicture(picture.width, picture.height, picture.rgba.buffer.slice(0));
     before = picture;
@@ -316,7 +320,7 @@
     const changeAt = performance.now();
     begin();
     try {
-      const picture = await decodePicture(arrayBuffer, fileName);
+      const picture = await decodePicture(arrayBuffer, fileName, decodeDeepPng);
       try {
         await usePicture(picture);
       } catch (error) {
@@ -337,7 +341,7 @@
   async function loadReference(arrayBuffer, fileName) {
     begin();
     try {
-      const picture = await decodePicture(arrayBuffer, fileName);
+      const picture = await decodePicture(arrayBuffer, fileName, decodeDeepPng);
       await engine.setReference(picture.width, picture.height, picture.rgba.buffer.slice(0));
       reference = picture;
       referenceAtSize = null;

@@ -149,6 +149,18 @@ def same_pixels(page_pixels, expected, what):
              tuple(data[first:first + 4]), tuple(expected[2][first:first + 4])))
 
 
+def same_opaque_pixels(page_pixels, expected, what):
+    """As same_pixels for a picture with alpha: a canvas keeps its colours premultiplied, so only
+    the opaque pixels' colours read back exactly. Every alpha must be the picture's own."""
+    width, height, data = page_pixels
+    check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
+    check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
+    opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
+    wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
+    check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
+          % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+
+
 def neutral_push(page_pixels):
     """The mean change of the chart's neutral pixels (R = G = B), less its grey part."""
     width, height, channels, _, source = media.read_png(chart())
@@ -253,6 +265,17 @@ def session(cases):
 
 # ---------------------------------------------------------------- the same bits as ovhost
 
+# 16-bit PNGs chosen in #picture-file: file name, size, channels, Adam7, a tRNS chunk that makes
+# the first pixel's colour transparent. The grey ramp holds every 16-bit code once.
+DEEP_PNGS = [
+    ("ramp.png", 256, 256, 1, False, False),
+    ("colours.png", 257, 129, 3, False, False),
+    ("interlaced-alpha.png", 61, 37, 4, True, False),
+    ("grey-alpha.png", 13, 7, 2, True, False),
+    ("keyed.png", 33, 17, 3, False, True),
+]
+
+
 def group_same_bits():
     def loaded(page):
         check(page.driver.execute_script("return document.documentElement.dataset.state") == "ready",
@@ -296,16 +319,8 @@ def group_same_bits():
             what = "a PNG of %d channels chosen in #picture-file" % channels
             if channels == 3:
                 same_pixels(page.pixels(), expected, what)
-                continue
-            # A canvas keeps its colours premultiplied: only the opaque pixels' colours read back
-            # exactly. Every alpha must be the picture's own.
-            width, height, data = page.pixels()
-            check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
-            check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
-            opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
-            wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
-            check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
-                  % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+            else:
+                same_opaque_pixels(page.pixels(), expected, what)
         dropped = path("dropped.png")
         media.write_png(dropped, 31, 47, 3, 8, varied_rgb(31, 47, 3, 8)[::-1])
         page.drop_file("viewer", open(dropped, "rb").read(), "dropped.png", "image/png")
@@ -313,6 +328,30 @@ def group_same_bits():
         page.element("chart-picture").click()
         page.idle()
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
+
+    def deep_pictures(page):
+        for name, width, height, channels, interlaced, key in DEEP_PNGS:
+            if channels == 1:
+                samples = [(x + y * width) * 65536 // (width * height) for y in range(height) for x in range(width)]
+            elif channels == 2:
+                samples = [v for i in range(width * height)
+                           for v in ((i * 2731) % 65536, 65535 if i % 3 else (i * 40503) % 65536)]
+            else:
+                samples = varied_rgb(width, height, channels, 16)
+            data = media.filtered_png_bytes(width, height, channels, 16, samples, interlaced)
+            if key:
+                data = media.png_with_chunks(data, before_idat=media.png_chunk(b"tRNS", struct.pack(">HHH", *samples[:3])))
+            picture = path(name)
+            with open(picture, "wb") as f:
+                f.write(data)
+            page.element("picture-file").send_keys(picture)
+            page.idle()
+            check(page.message() == "", "%s: #message: %r" % (name, page.message()))
+            expected = ovhost_pixels(look_options(demo_look()) + ["--depth", "8"], picture)
+            compare = same_opaque_pixels if channels in (2, 4) or key else same_pixels
+            compare(page.pixels(), expected, "the 16-bit %s" % name)
+        page.element("chart-picture").click()
+        page.idle()
 
     def split(page):
         # Away from the dividing line drawn at the middle: the picture as loaded on the left, the
@@ -337,13 +376,15 @@ def group_same_bits():
         ("same bits: chosen PNGs, opaque and with an alpha sentinel, and a dropped one give ovhost's pixels; "
          "the chart button brings the chart back",
          chosen_picture),
+        ("same bits: 16-bit PNGs, grey and colour, with alpha or a transparent colour, every filter, interlaced "
+         "or not, give ovhost's pixels", deep_pictures),
     ])
 
 
 # ---------------------------------------------------------------- wheels, fields, pickers
 
 # Drags from a wheel's centre, as fractions of its size: each range its own direction.
-DRAGS = [("shadows", 0.3, 0.0), ("midtones", -0.2, -0.25), ("highlights", 0.05, 0.3)]
+DRAGS = [("shadows", 0.3, 0.04), ("midtones", -0.2, -0.25), ("highlights", 0.05, 0.3)]
 
 # Values typed into fields, applied one after another: (field id, text, key that leaves it,
 # the ovhost --set value, or None where the value must change nothing).
