@@ -11,7 +11,7 @@ import sys
 PAGE = pathlib.Path(__file__).resolve().parent / "page"
 # The page's scripts in the order they depend on each other; designer.js starts the page.
 PAGE_SCRIPTS = ["engine_client.js", "wheels.js", "histogram.js", "split_view.js", "deep_png.js", "picture.js",
-                "controls.js", "history.js", "designer.js"]
+                "footage.js", "controls.js", "history.js", "designer.js"]
 WORKER_SCRIPT = "engine_worker.js"
 
 

@@ -329,6 +329,7 @@
         throw error;
       }
       showMessage("");
+      closeClip();
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
@@ -336,6 +337,54 @@
     } finally {
       end();
     }
+  }
+
+  // Each frame a scrub lands on is the picture, as a file chosen is; a clip that does not play
+  // leaves the picture as it was.
+  const footage = new Footage(
+    document.getElementById("footage-video"),
+    document.getElementById("footage-time"),
+    document.getElementById("footage-at"),
+    async (picture) => {
+      const changeAt = performance.now();
+      begin();
+      try {
+        await usePicture(picture);
+        requestRender(changeAt);
+      } catch (error) {
+        showMessage(error.message);
+      } finally {
+        end();
+      }
+    },
+  );
+
+  async function loadClip(blob, fileName) {
+    begin();
+    try {
+      await footage.open(blob, fileName);
+      document.getElementById("footage").hidden = false;
+    } catch (error) {
+      showMessage(error.message);
+      throw error;
+    } finally {
+      end();
+    }
+  }
+
+  async function scrub(seconds) {
+    document.getElementById("footage-time").value = String(seconds);
+    begin();
+    try {
+      await footage.seek(seconds);
+    } finally {
+      end();
+    }
+  }
+
+  // Another picture ends the clip's grading.
+  function closeClip() {
+    document.getElementById("footage").hidden = true;
   }
 
   async function loadReference(arrayBuffer, fileName) {
@@ -371,6 +420,7 @@
       const chart = await engine.controlRequest("chart");
       await usePicture({ width: chart.width, height: chart.height, rgba: new Uint8ClampedArray(chart.rgba) });
       showMessage("");
+      closeClip();
       requestRender(changeAt);
     } finally {
       end();
@@ -493,6 +543,12 @@
     event.target.value = "";
     if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
+  document.getElementById("footage-time").addEventListener("input", (event) => quietly(scrub(Number(event.target.value))));
+  document.getElementById("footage-file").addEventListener("change", (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (file) quietly(loadClip(file, file.name));
+  });
   document.getElementById("import-look").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
@@ -561,6 +617,8 @@
     loadLookText: (text) => loadLookText(text),
     loadPicture,
     loadReference,
+    scrub,
+    picture: () => before,
     match,
     undo,
     redo,

@@ -5,16 +5,18 @@ shows and exports is checked against ovhost running the real module on the same 
 byte for byte.
 
 usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
-Groups: same_bits, controls, previews, bad_input, match, handling; each opens the page in a browser of its own.
+Groups: same_bits, controls, previews, bad_input, match, handling, footage; each opens the page in a browser of its own.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
 import argparse
+import base64
 import math
 import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 
@@ -830,6 +832,77 @@ def group_handling():
     ])
 
 
+# ---------------------------------------------------------------- footage
+
+# The clip's flat colours, each held for CLIP_SECONDS_EACH: a scrub to the middle of one shows it.
+CLIP_COLOURS = [(0xC0, 0x60, 0x40), (0x40, 0xA0, 0x60), (0x50, 0x60, 0xC0), (0xB0, 0xB0, 0x50)]
+CLIP_SECONDS_EACH = 0.4
+# The most that the browser's decoder and its YUV to RGB conversion may move a flat colour of the
+# lossy clip, per channel.
+CLIP_TOLERANCE = 12
+
+
+def webm_clip(name):
+    """A 64x48 WebM of CLIP_COLOURS at 10 frames a second, made by ffmpeg."""
+    clip = path(name)
+    inputs = []
+    for colour in CLIP_COLOURS:
+        inputs += ["-f", "lavfi", "-i", "color=c=0x%02X%02X%02X:s=64x48:r=10:d=%g,format=yuv420p"
+                   % (colour + (CLIP_SECONDS_EACH,))]
+    joined = "".join("[%d]" % i for i in range(len(CLIP_COLOURS))) + "concat=n=%d:v=1" % len(CLIP_COLOURS)
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", *inputs, "-filter_complex", joined,
+                    "-c:v", "libvpx", "-b:v", "2M", "-y", clip], check=True)
+    return clip
+
+
+def page_picture(page):
+    """(width, height, RGBA bytes) of the picture that the page grades, as it came in."""
+    width, height, data = page.run(
+        "(() => { const p = window.designer.picture(); let text = '';"
+        " for (let i = 0; i < p.rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, p.rgba.subarray(i, i + 0x8000));"
+        " return [p.width, p.height, btoa(text)]; })()")
+    return width, height, base64.b64decode(data)
+
+
+def group_footage():
+    clip = webm_clip("clip.webm")
+
+    def scrubbed(page):
+        page.load_look_text(demo_look())
+        page.element("footage-file").send_keys(clip)
+        page.idle()
+        check(page.message() == "", "#message: %r" % page.message())
+        check(page.element("footage").is_displayed(), "the playhead slider is not shown for a clip")
+        for at in (2, 0, 3, 1):
+            page.run("window.designer.scrub(args[0])", (at + 0.5) * CLIP_SECONDS_EACH)
+            page.idle()
+            width, height, data = page_picture(page)
+            far = max(abs(data[i + c] - CLIP_COLOURS[at][c]) for i in range(0, len(data), 4) for c in range(3))
+            check((width, height) == (64, 48) and far <= CLIP_TOLERANCE,
+                  "scrubbed into colour %d: a %dx%d frame up to %d codes from %r" % (at, width, height, far, CLIP_COLOURS[at]))
+            frame = path("frame.png")
+            media.write_png(frame, width, height, 4, 8, data)
+            same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()), frame),
+                        "the frame at %g s graded" % ((at + 0.5) * CLIP_SECONDS_EACH))
+        page.element("chart-picture").click()
+        page.idle()
+        check(not page.element("footage").is_displayed(), "the playhead slider stays with the test chart")
+
+    def unplayable(page):
+        before = (page.look_text(), page.pixels())
+        notes = write_text("notes.webm", "these are notes, not a clip\n")
+        page.element("footage-file").send_keys(notes)
+        page.idle()
+        check("notes.webm" in page.message(), "#message %r does not name notes.webm" % page.message())
+        check((page.look_text(), page.pixels()) == before, "a file that does not play changed the picture or look")
+
+    session([
+        ("footage: each frame scrubbed to in a WebM clip is the picture graded, as ovhost renders that frame",
+         scrubbed),
+        ("footage: a file that does not play is named in #message and changes nothing", unplayable),
+    ])
+
+
 # ---------------------------------------------------------------- match to a reference
 
 # A cast of every range, given by ovhost to the reference to make the shot.
@@ -911,6 +984,7 @@ GROUPS = {
     "previews": group_previews,
     "bad_input": group_bad_input,
     "handling": group_handling,
+    "footage": group_footage,
 }
 
 
