@@ -169,9 +169,9 @@
   // the history unless `recorded` is false; `gesture` names the drag it belongs to.
   async function change(kind, fields = {}, { recorded = true, gesture = null } = {}) {
     const changeAt = performance.now();
+    const before = controls.values;
     begin();
     try {
-      const before = controls.values;
       const reply = await engine.controlRequest(kind, fields);
       showMessage("");
       if (recorded) history.record(before, reply.values, gesture);
@@ -182,7 +182,7 @@
       showMessage(error.message);
       const now = error.controls || controls;
       const changed = error.controls && !sameValues(error.controls.values, controls.values);
-      if (changed && recorded) history.record(controls.values, now.values, gesture);
+      if (changed && recorded) history.record(before, now.values, gesture);
       applyControls(now);
       if (changed) requestRender(changeAt);
       throw error;
