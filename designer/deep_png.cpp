@@ -79,14 +79,16 @@ void decodeDeepPng(const DeepPngLayout& layout, const std::uint8_t* data, std::s
             const int y = pass.y0 + r * pass.dy;
             for (int c = 0; c < columns; ++c) {
                 std::uint16_t sample[4];
-                for (int k = 0; k < channels; ++k) sample[k] = static_cast<std::uint16_t>(row[c * stride + 2 * k] << 8 | row[c * stride + 2 * k + 1]);
+                const std::uint8_t* stored = row.data() + static_cast<std::size_t>(c) * stride;
+                for (int k = 0; k < channels; ++k) sample[k] = static_cast<std::uint16_t>(stored[2 * k] << 8 | stored[2 * k + 1]);
                 const std::uint16_t rgb[3] = {sample[0], grey ? sample[0] : sample[1], grey ? sample[0] : sample[2]};
                 int a = 255;
                 if (alpha) {
                     a = looks::eightBitCode(sample[channels - 1]);
                 } else if (layout.keyed) {
-                    const bool transparent = grey ? sample[0] == layout.key[0]
-                                                  : rgb[0] == layout.key[0] && rgb[1] == layout.key[1] && rgb[2] == layout.key[2];
+                    const bool transparent =
+                        grey ? sample[0] == layout.key[0]
+                             : rgb[0] == layout.key[0] && rgb[1] == layout.key[1] && rgb[2] == layout.key[2];
                     a = transparent ? 0 : 255;
                 }
                 std::uint8_t* pixel = bgra + (static_cast<std::size_t>(y) * layout.width + pass.x0 + c * pass.dx) * 4;

@@ -1,6 +1,7 @@
 // Pictures in and out of the page: a dropped or chosen file decoded by the browser as it is
-// stored (no colour management, alpha not premultiplied), a 16-bit PNG as ovhost decodes it, and the picker's rectangle on the
-// CSS-scaled #view canvas, in the picture's own pixel coordinates.
+// stored (no colour management, alpha not premultiplied), a 16-bit PNG as ovhost decodes it
+// (deep_png.js), and the picker's rectangle on the CSS-scaled #view canvas, in the picture's
+// own pixel coordinates.
 "use strict";
 
 const kMaxPictureSide = 8192;
