@@ -10,8 +10,8 @@ import sys
 
 PAGE = pathlib.Path(__file__).resolve().parent / "page"
 # The page's scripts in the order they depend on each other; designer.js starts the page.
-PAGE_SCRIPTS = ["engine_client.js", "wheels.js", "histogram.js", "split_view.js", "picture.js", "controls.js",
-                "designer.js"]
+PAGE_SCRIPTS = ["engine_client.js", "wheels.js", "histogram.js", "split_view.js", "deep_png.js", "picture.js",
+                "footage.js", "controls.js", "history.js", "designer.js"]
 WORKER_SCRIPT = "engine_worker.js"
 
 

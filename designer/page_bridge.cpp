@@ -13,7 +13,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "designer/control_message.h"
+#include "designer/deep_png.h"
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
 #include "designer/page_description.h"
@@ -41,6 +44,8 @@ designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
 designer::LumaCounts outputCounts{};
 std::string text;
+std::vector<std::uint8_t> deepPngData;  // a 16-bit PNG's inflated image data, as the page gives it
+looks::Frame deepPngPicture;            // and its pixels
 
 template <typename Action>
 int guarded(Action action) {
@@ -59,6 +64,16 @@ int guarded(Action action) {
 designer::EffectSession& effect() {
     if (!session) designer::refuse("the effect is not started");
     return *session;
+}
+
+// `guarded` for a change of control `index`, whose refusals name the control once.
+template <typename Action>
+int guardedChange(int index, Action action) {
+    const int failed = guarded(action);
+    if (failed && session && index >= 0 && index < ovfx::ParamCount) {
+        text = designer::namedOnce(text, session->catalogue().uniqueName(index));
+    }
+    return failed;
 }
 
 std::string writtenLut(const looks::Lut3d& lut) {
@@ -134,6 +149,39 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_reference(int width, int height) {
     return newFrame(reference, width, height, "the reference");
 }
 
+// Room for `size` bytes of a 16-bit PNG's inflated image data, for the page to fill.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_deep_png_data(int size) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        deepPngData.assign(static_cast<std::size_t>(size), 0);
+        data = deepPngData.data();
+    });
+    return data;
+}
+
+// The pixels of the 16-bit PNG whose image data the page gave, as ovhost reads them at 8 bits
+// ("bgra", deep_png.h); 0 on failure.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_deep_png(int width, int height, int colourType, int interlaced, int keyed,
+                                                    int key0, int key1, int key2) {
+    std::uint8_t* pixels = nullptr;
+    guarded([&] {
+        looks::checkFrameDimensions(width, height, "the picture");
+        designer::DeepPngLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.colourType = colourType;
+        layout.interlaced = interlaced != 0;
+        layout.keyed = keyed != 0;
+        layout.key[0] = static_cast<std::uint16_t>(key0);
+        layout.key[1] = static_cast<std::uint16_t>(key1);
+        layout.key[2] = static_cast<std::uint16_t>(key2);
+        deepPngPicture = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        designer::decodeDeepPng(layout, deepPngData.data(), deepPngData.size(), deepPngPicture.bytes.data());
+        pixels = deepPngPicture.bytes.data();
+    });
+    return pixels;
+}
+
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_data() { return picture.bytes.data(); }
 EMSCRIPTEN_KEEPALIVE int designer_picture_width() { return picture.width; }
 EMSCRIPTEN_KEEPALIVE int designer_picture_height() { return picture.height; }
@@ -174,7 +222,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
 
 // A value typed into control `index`, with or without its unit, as `ovhost --set` takes it.
 EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         looks::setParamFromText(controls, index, value, controls.catalogue().uniqueName(index));
     });
@@ -182,7 +230,7 @@ EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {
 
 // A button pressed (a range's reset).
 EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         looks::refuseIfDisabled(controls, index, controls.catalogue().uniqueName(index));
         controls.paramChanged(index);
@@ -192,7 +240,7 @@ EMSCRIPTEN_KEEPALIVE int designer_press(int index) {
 // The balance colour `index` picked as the mean colour of an area of the picture, as
 // `ovhost render --pick RANGE@X,Y,W,H` picks it.
 EMSCRIPTEN_KEEPALIVE int designer_pick(int index, int x, int y, int w, int h) {
-    return guarded([&] {
+    return guardedChange(index, [&] {
         designer::EffectSession& controls = effect();
         const std::string name = controls.catalogue().uniqueName(index);
         looks::refuseIfDisabled(controls, index, name);

@@ -84,15 +84,20 @@ function buildRangePanel(range, controlOf) {
   ]);
 }
 
+// A field shows at most this many decimals; the look keeps the value exactly, and a field that
+// is left as shown sends nothing.
+const kFieldDecimals = 2;
+
 // The text a field shows for a parameter's value. An angle is stored as degrees x `angleOne` and
 // shown in the fewest decimals that read back to the same value (rounded half away from zero,
-// as the effect's controls take degrees), as a .look file spells it.
+// as the effect's controls take degrees), as a .look file spells it, up to the field's decimals.
 function fieldText(control, value, angleOne) {
-  if (control.type !== "angle") return String(value);
+  const shown = (number, decimals) => String(Number(number.toFixed(decimals)));
+  if (control.type !== "angle") return shown(value, kFieldDecimals);
   const fixed = (degrees) => Math.sign(degrees) * Math.round(Math.abs(degrees) * angleOne);
-  for (let decimals = 0; decimals <= 17; decimals++) {
-    const text = (value / angleOne).toFixed(decimals);
-    if (fixed(Number(text)) === value) return String(Number(text));
+  for (let decimals = 0; decimals < kFieldDecimals; decimals++) {
+    const text = shown(value / angleOne, decimals);
+    if (fixed(Number(text)) === value) return text;
   }
-  return String(value / angleOne);
+  return shown(value / angleOne, kFieldDecimals);
 }

@@ -16,7 +16,10 @@
   let armedRange = null; // the range whose picker waits for a click on the picture
   let reference = null; // the picture that Match brings the graded one to: {width, height, rgba}
   let referenceAtSize = null; // the reference scaled to the picture's size, for the split
-  let beforeMatch = null; // the values before the latest change, when that change was a Match
+  let defaults = null; // the values the effect starts with, which Reset all restores
+  const history = new LookHistory();
+  const slots = { A: null, B: null }; // the looks stored for A/B, as values
+  let slotShown = null; // the slot that the latest A/B flip or store showed
 
   // Work in flight: control requests and renders. The page is idle when none is left.
   let outstanding = 0;
@@ -126,6 +129,9 @@
   // The media query of style.css under which the page is one column.
   const kStackedLayout = "(max-width: 1100px)";
 
+  // The picture is never shown shorter than this, in CSS pixels.
+  const kLeastViewHeight = 200;
+
   // The canvas keeps the picture's own size and is scaled by CSS to fit the viewer.
   function fitView() {
     const viewer = document.getElementById("viewer");
@@ -137,8 +143,18 @@
     const ranges = document.getElementById("ranges");
     const stacked = window.matchMedia(kStackedLayout).matches;
     const below = stacked ? window.innerHeight * 0.28 : ranges.offsetHeight + 90;
-    const tallest = Math.max(200, window.innerHeight - below);
-    const scale = Math.min(available / view.width, tallest / view.height);
+    const tallest = Math.max(kLeastViewHeight, window.innerHeight - below);
+    showViewAt(Math.min(available / view.width, tallest / view.height));
+    // Side by side, the page must not scroll: the picture gives up what the rest overflows by.
+    const overflow = root.scrollHeight - root.clientHeight;
+    const height = view.getBoundingClientRect().height;
+    if (!stacked && overflow > 0 && height > kLeastViewHeight) {
+      showViewAt(Math.max(kLeastViewHeight, height - overflow) / view.height);
+    }
+  }
+
+  function showViewAt(scale) {
+    const beside = document.getElementById("reference-view");
     view.style.width = `${Math.floor(view.width * scale)}px`;
     view.style.height = `${Math.floor(view.height * scale)}px`;
     if (!beside.hidden) {
@@ -149,26 +165,79 @@
   }
 
   // A control request that changes the controls: on success the fields follow and the picture
-  // is rendered again; on failure the message shows and nothing changes.
-  async function change(kind, fields = {}) {
+  // is rendered again; on failure the message shows and nothing changes. The change goes into
+  // the history unless `recorded` is false; `gesture` names the drag it belongs to.
+  async function change(kind, fields = {}, { recorded = true, gesture = null } = {}) {
     const changeAt = performance.now();
+    const before = controls.values;
     begin();
     try {
       const reply = await engine.controlRequest(kind, fields);
       showMessage("");
-      if (kind !== "match") forgetMatch();
+      if (recorded) history.record(before, reply.values, gesture);
       applyControls(reply);
       requestRender(changeAt);
       return reply;
     } catch (error) {
       showMessage(error.message);
       const now = error.controls || controls;
-      const changed = error.controls && error.controls.values.some((v, i) => v !== controls.values[i]);
+      const changed = error.controls && !sameValues(error.controls.values, controls.values);
+      if (changed && recorded) history.record(before, now.values, gesture);
       applyControls(now);
       if (changed) requestRender(changeAt);
       throw error;
     } finally {
       end();
+    }
+  }
+
+  // The previews are a way of looking, not part of the look: undo, redo, Reset all and A/B
+  // leave them as they are.
+  function lookValues(values) {
+    const restored = values.slice();
+    for (const index of previewIndices()) restored[index] = controls.values[index];
+    return restored;
+  }
+
+  function restoreLook(values, recorded) {
+    return change("restoreValues", { values: lookValues(values) }, { recorded });
+  }
+
+  async function undo() {
+    const values = history.undo(controls.values);
+    if (values) await restoreLook(values, false);
+  }
+
+  async function redo() {
+    const values = history.redo(controls.values);
+    if (values) await restoreLook(values, false);
+  }
+
+  function resetAll() {
+    return restoreLook(defaults, true);
+  }
+
+  function storeSlot(slot) {
+    slots[slot] = controls.values.slice();
+    slotShown = slot;
+    showSlots();
+  }
+
+  // Shows the stored look that is not shown: B after A, and A after B or when neither was.
+  async function flipSlots() {
+    const slot = slotShown === "A" ? "B" : "A";
+    if (!slots[slot]) return;
+    await restoreLook(slots[slot], true);
+    slotShown = slot;
+    showSlots();
+  }
+
+  function showSlots() {
+    const flip = document.getElementById("ab-flip");
+    flip.disabled = !(slots.A && slots.B);
+    flip.textContent = slotShown === "A" ? "Show B" : "Show A";
+    for (const slot of ["A", "B"]) {
+      document.getElementById(`ab-store-${slot.toLowerCase()}`).setAttribute("aria-pressed", slotShown === slot ? "true" : "false");
     }
   }
 
@@ -207,6 +276,8 @@
     }
     document.getElementById("preview-tonal-ranges").checked = value(vocabulary.tonalPreview) !== 0;
     if (armedRange && disabled(armedRange.params.balanceColour)) arm(null);
+    document.getElementById("undo").disabled = !history.canUndo();
+    document.getElementById("redo").disabled = !history.canRedo();
   }
 
   function arm(range) {
@@ -229,11 +300,15 @@
       }
     }
     changes.push([index, on ? "on" : "off"]);
-    return change("set", { changes });
+    return change("set", { changes }, { recorded: false });
   }
 
   function previewIndices() {
     return [vocabulary.tonalPreview, ...ranges.map((range) => range.params.showImpactArea)];
+  }
+
+  async function decodeDeepPng(layout, data) {
+    return (await engine.controlRequest("deepPng", { layout, data: data.buffer }, [data.buffer])).rgba;
   }
 
   async function usePicture(picture) {
@@ -245,7 +320,7 @@
     const changeAt = performance.now();
     begin();
     try {
-      const picture = await decodePicture(arrayBuffer, fileName);
+      const picture = await decodePicture(arrayBuffer, fileName, decodeDeepPng);
       try {
         await usePicture(picture);
       } catch (error) {
@@ -254,6 +329,7 @@
         throw error;
       }
       showMessage("");
+      closeClip();
       requestRender(changeAt);
     } catch (error) {
       showMessage(error.message);
@@ -263,16 +339,58 @@
     }
   }
 
-  // Undo match takes back only a Match that is the latest change.
-  function forgetMatch() {
-    beforeMatch = null;
-    document.getElementById("undo-match").disabled = true;
+  // Each frame a scrub lands on is the picture, as a file chosen is; a clip that does not play
+  // leaves the picture as it was.
+  const footage = new Footage(
+    document.getElementById("footage-video"),
+    document.getElementById("footage-time"),
+    document.getElementById("footage-at"),
+    async (picture) => {
+      const changeAt = performance.now();
+      begin();
+      try {
+        await usePicture(picture);
+        requestRender(changeAt);
+      } catch (error) {
+        showMessage(error.message);
+      } finally {
+        end();
+      }
+    },
+  );
+
+  async function loadClip(blob, fileName) {
+    begin();
+    try {
+      await footage.open(blob, fileName);
+      document.getElementById("footage").hidden = false;
+    } catch (error) {
+      showMessage(error.message);
+      throw error;
+    } finally {
+      end();
+    }
+  }
+
+  async function scrub(seconds) {
+    document.getElementById("footage-time").value = String(seconds);
+    begin();
+    try {
+      await footage.seek(seconds);
+    } finally {
+      end();
+    }
+  }
+
+  // Another picture ends the clip's grading.
+  function closeClip() {
+    document.getElementById("footage").hidden = true;
   }
 
   async function loadReference(arrayBuffer, fileName) {
     begin();
     try {
-      const picture = await decodePicture(arrayBuffer, fileName);
+      const picture = await decodePicture(arrayBuffer, fileName, decodeDeepPng);
       await engine.setReference(picture.width, picture.height, picture.rgba.buffer.slice(0));
       reference = picture;
       referenceAtSize = null;
@@ -288,22 +406,11 @@
     }
   }
 
-  // The wheels set to the look that brings the picture to the reference, as one change that
-  // Undo match takes back.
+  // The wheels set to the look that brings the picture to the reference, as one change.
   async function match() {
-    const values = controls.values.slice();
     const reply = await change("match", { saturation: document.getElementById("match-saturation").checked });
-    beforeMatch = values;
-    document.getElementById("undo-match").disabled = false;
     document.getElementById("match-report").textContent = reply.report;
     return reply.report;
-  }
-
-  async function undoMatch() {
-    if (!beforeMatch) return;
-    const values = beforeMatch;
-    await change("restoreValues", { values });
-    document.getElementById("match-report").textContent = "";
   }
 
   async function restoreChart() {
@@ -313,6 +420,7 @@
       const chart = await engine.controlRequest("chart");
       await usePicture({ width: chart.width, height: chart.height, rgba: new Uint8ClampedArray(chart.rgba) });
       showMessage("");
+      closeClip();
       requestRender(changeAt);
     } finally {
       end();
@@ -348,14 +456,18 @@
         document.getElementById(`${range.id}-puck`),
         document.querySelector(`#${range.id}-wheel canvas`),
         vocabulary.bt601,
-        (angle, magnitude) =>
+        (angle, magnitude, gesture) =>
           quietly(
-            change("set", {
-              changes: [
-                [params.balanceAngle, angle],
-                [params.balanceMagnitude, magnitude],
-              ],
-            }),
+            change(
+              "set",
+              {
+                changes: [
+                  [params.balanceAngle, angle],
+                  [params.balanceMagnitude, magnitude],
+                ],
+              },
+              { gesture },
+            ),
           ),
       );
       for (const key of kRangeFields) {
@@ -431,6 +543,12 @@
     event.target.value = "";
     if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadPicture(data, file.name)));
   });
+  document.getElementById("footage-time").addEventListener("input", (event) => quietly(scrub(Number(event.target.value))));
+  document.getElementById("footage-file").addEventListener("change", (event) => {
+    const file = event.target.files[0];
+    event.target.value = "";
+    if (file) quietly(loadClip(file, file.name));
+  });
   document.getElementById("import-look").addEventListener("change", (event) => {
     const file = event.target.files[0];
     event.target.value = "";
@@ -442,7 +560,25 @@
     if (file) quietly(afterReading(file.arrayBuffer(), (data) => loadReference(data, file.name)));
   });
   document.getElementById("match").addEventListener("click", () => quietly(match()));
-  document.getElementById("undo-match").addEventListener("click", () => quietly(undoMatch()));
+  document.getElementById("undo").addEventListener("click", () => quietly(undo()));
+  document.getElementById("redo").addEventListener("click", () => quietly(redo()));
+  document.getElementById("reset-all").addEventListener("click", () => quietly(resetAll()));
+  document.getElementById("ab-store-a").addEventListener("click", () => storeSlot("A"));
+  document.getElementById("ab-store-b").addEventListener("click", () => storeSlot("B"));
+  document.getElementById("ab-flip").addEventListener("click", () => quietly(flipSlots()));
+  // Ctrl+Z and Ctrl+Shift+Z, except in a field being typed into, which undoes its own typing.
+  document.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.key.toLowerCase() !== "z" || !controls) return;
+    const target = event.target;
+    if (target instanceof HTMLInputElement && target.type === "number" && target.value !== target.dataset.applied) return;
+    event.preventDefault();
+    quietly(event.shiftKey ? redo() : undo());
+  });
+  // A message stands for the latest action: the next one clears it, and shows its own failure.
+  const kQuietKeys = new Set(["Tab", "Shift", "Control", "Alt", "Meta"]);
+  const clearMessage = () => showMessage("");
+  for (const kind of ["pointerdown", "change"]) document.addEventListener(kind, clearMessage, true);
+  document.addEventListener("keydown", (event) => kQuietKeys.has(event.key) || clearMessage(), true);
   document.getElementById("reference-mode").addEventListener("change", paint);
   document.getElementById("chart-picture").addEventListener("click", () => quietly(restoreChart()));
   document.getElementById("demo-look").addEventListener("click", () => quietly(change("demoLook")));
@@ -481,8 +617,12 @@
     loadLookText: (text) => loadLookText(text),
     loadPicture,
     loadReference,
+    scrub,
+    picture: () => before,
     match,
-    undoMatch,
+    undo,
+    redo,
+    resetAll,
     renderMilliseconds: () => lastRenderMilliseconds,
   };
 
@@ -492,7 +632,10 @@
       vocabulary = (await engine.controlRequest("description")).description;
       ranges = vocabulary.ranges;
       buildPanels();
-      applyControls(await engine.controlRequest("controls"));
+      const initial = await engine.controlRequest("controls");
+      defaults = initial.values.slice();
+      applyControls(initial);
+      showSlots();
       await restoreChart();
     } catch (error) {
       showMessage(`The designer could not start: ${error.message}`);

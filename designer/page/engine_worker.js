@@ -20,6 +20,8 @@ const enginePromise = createDesignerEngine().then((engine) => {
     pictureWidth: engine.cwrap("designer_picture_width", "number", []),
     pictureHeight: engine.cwrap("designer_picture_height", "number", []),
     chart: engine.cwrap("designer_chart", "number", []),
+    deepPngData: engine.cwrap("designer_deep_png_data", "number", ["number"]),
+    deepPng: engine.cwrap("designer_deep_png", "number", Array(8).fill("number")),
     render: engine.cwrap("designer_render", "number", []),
     outputCounts: engine.cwrap("designer_output_counts", "number", []),
     inputCounts: engine.cwrap("designer_input_counts", "number", []),
@@ -125,6 +127,18 @@ const requests = {
   picture(state, { width, height, rgba }) {
     setPicture(state, width, height, rgba);
     return {};
+  },
+  // A 16-bit PNG's pixels from its inflated image data (deep_png.h), in canvas order.
+  deepPng({ engine, call }, { layout, data }) {
+    const address = call.deepPngData(data.byteLength);
+    if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+    heapBytes(engine).set(new Uint8Array(data), address);
+    const { width, height, colourType, interlaced, keyed, key } = layout;
+    const pixels = call.deepPng(width, height, colourType, interlaced ? 1 : 0, keyed ? 1 : 0, ...key);
+    if (pixels === 0) throw new Error(engine.UTF8ToString(call.text()));
+    const rgba = heapBytes(engine).slice(pixels, pixels + width * height * 4);
+    swapRedBlue(rgba);
+    return { rgba: rgba.buffer };
   },
   reference(state, { width, height, rgba }) {
     setPicture(state, width, height, rgba, state.call.reference);

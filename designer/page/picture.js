@@ -1,11 +1,26 @@
 // Pictures in and out of the page: a dropped or chosen file decoded by the browser as it is
-// stored (no colour management, alpha not premultiplied), and the picker's rectangle on the
-// CSS-scaled #view canvas, in the picture's own pixel coordinates.
+// stored (no colour management, alpha not premultiplied), a 16-bit PNG as ovhost decodes it
+// (deep_png.js), and the picker's rectangle on the CSS-scaled #view canvas, in the picture's
+// own pixel coordinates.
 "use strict";
 
 const kMaxPictureSide = 8192;
 
-async function decodePicture(arrayBuffer, fileName) {
+function checkPictureSize(width, height, fileName) {
+  if (width === 0 || height === 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    throw new Error(`${fileName}: ${width}x${height} is not a size the designer takes (1 to ${kMaxPictureSide} pixels a side)`);
+  }
+}
+
+// `decodeDeep(layout, data)` gives the RGBA of a 16-bit PNG from its inflated image data.
+async function decodePicture(arrayBuffer, fileName, decodeDeep) {
+  const deep = deepPngParts(new Uint8Array(arrayBuffer));
+  if (deep) {
+    const { width, height } = deep.layout;
+    checkPictureSize(width, height, fileName);
+    const data = await inflatedPngData(deep.compressed, fileName);
+    return { width, height, rgba: new Uint8ClampedArray(await decodeDeep(deep.layout, data)) };
+  }
   let bitmap;
   try {
     bitmap = await createImageBitmap(new Blob([arrayBuffer]), {
@@ -16,9 +31,11 @@ async function decodePicture(arrayBuffer, fileName) {
     throw new Error(`${fileName}: not a picture that this browser can read (a PNG or JPEG file)`);
   }
   const { width, height } = bitmap;
-  if (width === 0 || height === 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+  try {
+    checkPictureSize(width, height, fileName);
+  } catch (error) {
     bitmap.close();
-    throw new Error(`${fileName}: ${width}x${height} is not a size the designer takes (1 to ${kMaxPictureSide} pixels a side)`);
+    throw error;
   }
   const canvas = new OffscreenCanvas(width, height);
   const context = canvas.getContext("2d", { willReadFrequently: true });

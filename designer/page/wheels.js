@@ -8,6 +8,8 @@
 const kWheelChromaAtRim = 0.3;
 // Arrow keys move the puck by this fraction of the rim's radius (Shift: five times as far).
 const kWheelKeyStep = 0.01;
+// With Shift held, a drag moves the puck by this fraction of the pointer's movement.
+const kWheelFineDrag = 0.1;
 
 // The wheel is drawn with the matrix's coefficients to six decimals: plenty for a guide to the
 // directions, and the pixels of the guide's picture (docs/designer.png); the full coefficients
@@ -50,8 +52,9 @@ function paintWheel(canvas, matrix) {
 }
 
 class ColourWheel {
-  // `onChange(angleDegrees, magnitudePercent)` is called for every move by the pointer or keys;
-  // `bt601` is the description's matrix.
+  // `onChange(angleDegrees, magnitudePercent, gesture)` is called for every move by the pointer
+  // or keys, `gesture` naming the drag that a move belongs to (null for a key); `bt601` is the
+  // description's matrix.
   constructor(element, puck, canvas, bt601, onChange) {
     this.element = element;
     this.puck = puck;
@@ -59,6 +62,7 @@ class ColourWheel {
     this.angle = 0;
     this.magnitude = 0;
     this.disabled = false;
+    this.drag = null; // {gesture, pointer, puck, fine} while the pointer drags
     paintWheel(canvas, wheelMatrix(bt601));
     element.addEventListener("pointerdown", (event) => this.pointerDown(event));
     element.addEventListener("pointermove", (event) => this.pointerMove(event));
@@ -105,30 +109,43 @@ class ColourWheel {
     };
   }
 
-  moveTo(x, y) {
+  moveTo(x, y, gesture = null) {
     const { angle, magnitude } = ColourWheel.valuesAt(x, y);
-    this.onChange(angle, magnitude);
+    if (angle === this.angle && magnitude === this.magnitude) return;
+    this.onChange(angle, magnitude, gesture);
   }
 
+  // A press only takes the focus: the puck moves by the drag from where the pointer went down,
+  // not to the pointer, and by a tenth of it while Shift is held. Where Shift is pressed or let
+  // go, or the puck meets the rim, the drag goes on from there.
   pointerDown(event) {
     if (this.disabled || event.button !== 0) return;
-    this.dragging = true;
     this.element.setPointerCapture(event.pointerId);
     this.element.focus();
-    const { x, y } = this.pointAt(event);
-    this.moveTo(x, y);
+    this.drag = { gesture: ++ColourWheel.drags, pointer: this.pointAt(event), puck: this.point(), fine: event.shiftKey };
     event.preventDefault();
   }
 
   pointerMove(event) {
-    if (!this.dragging) return;
-    const { x, y } = this.pointAt(event);
-    this.moveTo(x, y);
+    const drag = this.drag;
+    if (!drag) return;
+    const pointer = this.pointAt(event);
+    const scale = drag.fine ? kWheelFineDrag : 1;
+    let x = drag.puck.x + (pointer.x - drag.pointer.x) * scale;
+    let y = drag.puck.y + (pointer.y - drag.pointer.y) * scale;
+    const distance = Math.hypot(x, y);
+    const beyondRim = distance > 1;
+    if (beyondRim) {
+      x /= distance;
+      y /= distance;
+    }
+    if (beyondRim || event.shiftKey !== drag.fine) Object.assign(drag, { pointer, puck: { x, y }, fine: event.shiftKey });
+    this.moveTo(x, y, drag.gesture);
   }
 
   pointerUp(event) {
-    if (!this.dragging) return;
-    this.dragging = false;
+    if (!this.drag) return;
+    this.drag = null;
     this.element.releasePointerCapture(event.pointerId);
   }
 
@@ -142,3 +159,6 @@ class ColourWheel {
     this.moveTo(x + step[0] * size, y + step[1] * size);
   }
 }
+
+// The drags of every wheel so far, so that each drag has a number of its own.
+ColourWheel.drags = 0;

@@ -5,15 +5,18 @@ shows and exports is checked against ovhost running the real module on the same 
 byte for byte.
 
 usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
-Groups: same_bits, controls, previews, bad_input, match; each opens the page in a browser of its own.
+Groups: same_bits, controls, previews, bad_input, match, handling, footage; each opens the page in a browser of its own.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
 import argparse
+import base64
+import math
 import os
 import re
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 
@@ -148,6 +151,18 @@ def same_pixels(page_pixels, expected, what):
              tuple(data[first:first + 4]), tuple(expected[2][first:first + 4])))
 
 
+def same_opaque_pixels(page_pixels, expected, what):
+    """As same_pixels for a picture with alpha: a canvas keeps its colours premultiplied, so only
+    the opaque pixels' colours read back exactly. Every alpha must be the picture's own."""
+    width, height, data = page_pixels
+    check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
+    check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
+    opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
+    wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
+    check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
+          % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+
+
 def neutral_push(page_pixels):
     """The mean change of the chart's neutral pixels (R = G = B), less its grey part."""
     width, height, channels, _, source = media.read_png(chart())
@@ -252,6 +267,17 @@ def session(cases):
 
 # ---------------------------------------------------------------- the same bits as ovhost
 
+# 16-bit PNGs chosen in #picture-file: file name, size, channels, Adam7, a tRNS chunk that makes
+# the first pixel's colour transparent. The grey ramp holds every 16-bit code once.
+DEEP_PNGS = [
+    ("ramp.png", 256, 256, 1, False, False),
+    ("colours.png", 257, 129, 3, False, False),
+    ("interlaced-alpha.png", 61, 37, 4, True, False),
+    ("grey-alpha.png", 13, 7, 2, True, False),
+    ("keyed.png", 33, 17, 3, False, True),
+]
+
+
 def group_same_bits():
     def loaded(page):
         check(page.driver.execute_script("return document.documentElement.dataset.state") == "ready",
@@ -295,16 +321,8 @@ def group_same_bits():
             what = "a PNG of %d channels chosen in #picture-file" % channels
             if channels == 3:
                 same_pixels(page.pixels(), expected, what)
-                continue
-            # A canvas keeps its colours premultiplied: only the opaque pixels' colours read back
-            # exactly. Every alpha must be the picture's own.
-            width, height, data = page.pixels()
-            check((width, height) == expected[:2], "%s: the canvas is %dx%d" % (what, width, height))
-            check(data[3::4] == expected[2][3::4], "%s: alpha differs from ovhost's" % what)
-            opaque = [i for i in range(0, len(data), 4) if expected[2][i + 3] == 255]
-            wrong = [i // 4 for i in opaque if data[i:i + 4] != expected[2][i:i + 4]]
-            check(opaque and not wrong, "%s: %d of %d opaque pixels differ, the first at (%d, %d)"
-                  % ((what, len(wrong), len(opaque)) + ((wrong[0] % width, wrong[0] // width) if wrong else (0, 0))))
+            else:
+                same_opaque_pixels(page.pixels(), expected, what)
         dropped = path("dropped.png")
         media.write_png(dropped, 31, 47, 3, 8, varied_rgb(31, 47, 3, 8)[::-1])
         page.drop_file("viewer", open(dropped, "rb").read(), "dropped.png", "image/png")
@@ -312,6 +330,30 @@ def group_same_bits():
         page.element("chart-picture").click()
         page.idle()
         same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look())), "the chart restored by #chart-picture")
+
+    def deep_pictures(page):
+        for name, width, height, channels, interlaced, key in DEEP_PNGS:
+            if channels == 1:
+                samples = [(x + y * width) * 65536 // (width * height) for y in range(height) for x in range(width)]
+            elif channels == 2:
+                samples = [v for i in range(width * height)
+                           for v in ((i * 2731) % 65536, 65535 if i % 3 else (i * 40503) % 65536)]
+            else:
+                samples = varied_rgb(width, height, channels, 16)
+            data = media.filtered_png_bytes(width, height, channels, 16, samples, interlaced)
+            if key:
+                data = media.png_with_chunks(data, before_idat=media.png_chunk(b"tRNS", struct.pack(">HHH", *samples[:3])))
+            picture = path(name)
+            with open(picture, "wb") as f:
+                f.write(data)
+            page.element("picture-file").send_keys(picture)
+            page.idle()
+            check(page.message() == "", "%s: #message: %r" % (name, page.message()))
+            expected = ovhost_pixels(look_options(demo_look()) + ["--depth", "8"], picture)
+            compare = same_opaque_pixels if channels in (2, 4) or key else same_pixels
+            compare(page.pixels(), expected, "the 16-bit %s" % name)
+        page.element("chart-picture").click()
+        page.idle()
 
     def split(page):
         # Away from the dividing line drawn at the middle: the picture as loaded on the left, the
@@ -336,13 +378,15 @@ def group_same_bits():
         ("same bits: chosen PNGs, opaque and with an alpha sentinel, and a dropped one give ovhost's pixels; "
          "the chart button brings the chart back",
          chosen_picture),
+        ("same bits: 16-bit PNGs, grey and colour, with alpha or a transparent colour, every filter, interlaced "
+         "or not, give ovhost's pixels", deep_pictures),
     ])
 
 
 # ---------------------------------------------------------------- wheels, fields, pickers
 
 # Drags from a wheel's centre, as fractions of its size: each range its own direction.
-DRAGS = [("shadows", 0.3, 0.0), ("midtones", -0.2, -0.25), ("highlights", 0.05, 0.3)]
+DRAGS = [("shadows", 0.3, 0.04), ("midtones", -0.2, -0.25), ("highlights", 0.05, 0.3)]
 
 # Values typed into fields, applied one after another: (field id, text, key that leaves it,
 # the ovhost --set value, or None where the value must change nothing).
@@ -576,6 +620,289 @@ def group_bad_input():
     ])
 
 
+# ---------------------------------------------------------------- handling
+
+def look_values(look):
+    """{parameter name: number} of a .look text."""
+    values = {}
+    for line in look.splitlines():
+        if line.strip() and not line.startswith("#"):
+            name, value = line.split("=", 1)
+            values[name.strip()] = float(value.split()[0])
+    return values
+
+
+def wheel_radius(page, key):
+    return page.driver.execute_script(
+        "return document.getElementById(arguments[0]).getBoundingClientRect().width / 2;", key + "-wheel")
+
+
+def press_keys(page, *keys):
+    """The keys pressed together, wherever the focus is."""
+    actions = ActionChains(page.driver)
+    for key in keys[:-1]:
+        actions.key_down(key)
+    actions.send_keys(keys[-1])
+    for key in reversed(keys[:-1]):
+        actions.key_up(key)
+    actions.perform()
+    page.idle()
+
+
+def same_look_and_hash(page, look, what):
+    check(page.look_text() == look, "%s: the look is\n%s\nnot\n%s" % (what, page.look_text(), look))
+    shown, expected = page_digest(page.pixels()), ovhost_hash(look_options(look))
+    check(shown == expected, "%s: the page's pixels hash as %r, ovhost's as %r" % (what, shown, expected))
+
+
+def drag_wheel(page, key, press, moves, fine=False):
+    """Presses the wheel at `press` pixels from its centre and drags by each of `moves` in turn."""
+    wheel = page.in_view(key + "-wheel")
+    actions = ActionChains(page.driver)
+    if fine:
+        actions.key_down(Keys.SHIFT)
+    actions.move_to_element_with_offset(wheel, *press).click_and_hold()
+    for dx, dy in moves:
+        actions.move_by_offset(dx, dy)
+    actions.release()
+    if fine:
+        actions.key_up(Keys.SHIFT)
+    actions.perform()
+    page.idle()
+
+
+# Drags of a wheel whose puck starts at (angle, magnitude): where the pointer goes down, as
+# pixels from the wheel's centre, away from the puck; the moves in pixels; Shift held. The puck
+# must end where it was plus the drag (a tenth of it with Shift), and a drag past the rim goes
+# on from the rim when the pointer turns back.
+RELATIVE_DRAGS = [
+    ("midtones", (90, 40), (-30, -30), [(10, 0), (10, 0)], False),
+    ("highlights", (90, 40), (25, 35), [(20, -5), (20, -5)], True),
+    ("shadows", (0, 90), (-40, 0), [(30, 0), (-17, 0)], False),
+]
+
+
+def relative_end(start, radius, moves, fine):
+    """Where a drag leaves the puck, as (angle, magnitude): the start point plus the moves, held
+    at the rim while a move would take it past."""
+    angle, magnitude = start
+    x = math.cos(math.radians(angle)) * magnitude / 100
+    y = math.sin(math.radians(angle)) * magnitude / 100
+    for dx, dy in moves:
+        scale = (0.1 if fine else 1) / radius
+        x, y = x + dx * scale, y + dy * scale
+        distance = math.hypot(x, y)
+        if distance > 1:
+            x, y = x / distance, y / distance
+    return math.degrees(math.atan2(y, x)) % 360, min(1, math.hypot(x, y)) * 100
+
+
+def group_handling():
+    def untouched(page):
+        # A pick leaves values of many decimals, which the fields show rounded: a field left as
+        # shown, a focus or a click on a wheel must keep them exact.
+        page.load_look_text(demo_look())
+        page.element("midtones-pick").click()
+        click_picture(page, *uniform_patches(1)[0])
+        look = page.look_text()
+        rounded = [(key, suffix, page.value("%s-%s" % (key, suffix))) for key, _, _ in RANGES for suffix in FIELDS]
+        wrong = [r for r in rounded if not re.fullmatch(r"-?\d+(\.\d{1,2})?", r[2])]
+        check(wrong == [], "fields with more than two decimals: %r" % wrong)
+        for key, _, _ in RANGES:
+            page.driver.execute_script("document.getElementById(arguments[0]).focus();", key + "-wheel")
+            wheel = page.in_view(key + "-wheel")
+            for offset in ((0, 0), (30, -20)):
+                ActionChains(page.driver).move_to_element_with_offset(wheel, *offset).click().perform()
+                page.idle()
+                check(page.look_text() == look, "a click at %r on the %s wheel changed the look to\n%s"
+                      % (offset, key, page.look_text()))
+            for suffix in FIELDS:
+                page.in_view("%s-%s" % (key, suffix)).click()
+                page.element("%s-%s" % (key, suffix)).send_keys(Keys.TAB)
+                page.idle()
+                check(page.look_text() == look, "#%s-%s focused and left changed the look to\n%s"
+                      % (key, suffix, page.look_text()))
+        same_look_and_hash(page, look, "after the focuses and clicks")
+
+    def relative(page):
+        for key, start, press, moves, fine in RELATIVE_DRAGS:
+            name = PREFIX[key]
+            start_look = "%s Balance Angle = %g deg\n%s Balance Magnitude = %g %%\n" % (name, start[0], name, start[1])
+            page.load_look_text(start_look)
+            before = page.look_text()
+            drag_wheel(page, key, press, moves, fine)
+            values = look_values(page.look_text())
+            angle, magnitude = relative_end(start, wheel_radius(page, key), moves, fine)
+            got = (values.get(name + " Balance Angle", 0), values.get(name + " Balance Magnitude", 0))
+            check(abs(got[0] - angle) < 0.05 and abs(got[1] - magnitude) < 0.05,
+                  "the %s wheel from %r dragged by %r%s: angle and magnitude %r, not (%.2f, %.2f)"
+                  % (key, start, moves, " with Shift" if fine else "", got, angle, magnitude))
+            page.element("undo").click()
+            page.idle()
+            check(page.look_text() == before, "one Undo after the %s drag leaves\n%s" % (key, page.look_text()))
+
+    def history(page):
+        reset_look(page)
+        looks = [page.look_text()]
+
+        def changed(act):
+            act()
+            page.idle()
+            looks.append(page.look_text())
+            check(looks[-1] != looks[-2], "a change changed nothing: %r" % looks[-1])
+
+        changed(lambda: page.load_look_text(demo_look()))
+
+        def pick():
+            page.element("midtones-pick").click()
+            click_picture(page, *uniform_patches(1)[0])
+
+        changed(pick)
+        changed(lambda: type_into(page, "shadows-saturation", "133.3", Keys.ENTER))
+        changed(lambda: drag_wheel(page, "highlights", (0, 0), [(-8, 3), (-8, 3), (-8, 3)]))
+        for at in (3, 2, 1, 0):
+            press_keys(page, Keys.CONTROL, "z")
+            same_look_and_hash(page, looks[at], "Ctrl+Z back to look %d" % at)
+        for at, redo in ((1, "keys"), (2, "button"), (3, "keys"), (4, "button")):
+            if redo == "keys":
+                press_keys(page, Keys.CONTROL, Keys.SHIFT, "z")
+            else:
+                page.element("redo").click()
+                page.idle()
+            same_look_and_hash(page, looks[at], "redo by %s to look %d" % (redo, at))
+        check(not page.element("redo").is_enabled(), "Redo is enabled with every change redone")
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[3], "the Undo button back to look 3")
+        page.element("reset-all").click()
+        page.idle()
+        same_look_and_hash(page, looks[0], "Reset all")
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[3], "Undo after Reset all")
+        page.element("ab-store-a").click()
+        page.load_look_text(demo_look())
+        page.element("ab-store-b").click()
+        for slot, look in (("A", looks[3]), ("B", looks[1]), ("A", looks[3])):
+            flip = page.element("ab-flip")
+            check(flip.text == "Show " + slot, "the A/B button reads %r, not 'Show %s'" % (flip.text, slot))
+            flip.click()
+            page.idle()
+            same_look_and_hash(page, look, "look %s shown" % slot)
+        page.element("undo").click()
+        page.idle()
+        same_look_and_hash(page, looks[1], "Undo after the A/B flips")
+
+    # Values a field refuses, each followed by an action that is not a change.
+    REFUSED = [
+        ("shadows-balance-magnitude", "150", "Shadows Balance Magnitude", lambda page: page.element("split-view").click()),
+        ("midtones-saturation", "-5", "Midtones Saturation", lambda page: press_keys(page, Keys.ESCAPE)),
+        ("highlights-balance-gain", "0.5", "Highlights Balance Gain", lambda page: page.element("ab-store-a").click()),
+    ]
+
+    def messages(page):
+        reset_look(page)
+        for id_, text, name, next_action in REFUSED:
+            type_into(page, id_, text, Keys.ENTER)
+            message = page.message()
+            check(message.count(name) == 1 and "must lie" in message,
+                  "%s typed into #%s: #message %r" % (text, id_, message))
+            next_action(page)
+            page.idle()
+            check(page.message() == "", "after the next action #message still reads %r" % page.message())
+        if page.checked("split-view"):
+            page.element("split-view").click()
+            page.idle()
+
+    def laptop(page):
+        page.resize(1366, 768)
+        scrolls = page.driver.execute_script(
+            "const d = document.documentElement; return [d.scrollWidth - d.clientWidth, d.scrollHeight - d.clientHeight];")
+        check(scrolls[0] <= 0 and scrolls[1] <= 0, "at 1366x768 the page scrolls by %r pixels" % scrolls)
+
+    session([
+        ("handling: focusing and clicking wheels, and leaving fields as shown (two decimals), keep the look exact",
+         untouched),
+        ("handling: a drag moves a puck from where it was by the drag, a tenth with Shift, on from the rim; "
+         "one Undo takes it back", relative),
+        ("handling: undo and redo by keys and buttons, Reset all and A/B restore exact looks with ovhost's --hash",
+         history),
+        ("handling: a refused value names its control once, and the next action clears the message", messages),
+        ("handling: at 1366x768 the page does not scroll", laptop),
+    ])
+
+
+# ---------------------------------------------------------------- footage
+
+# The clip's flat colours, each held for CLIP_SECONDS_EACH: a scrub to the middle of one shows it.
+CLIP_COLOURS = [(0xC0, 0x60, 0x40), (0x40, 0xA0, 0x60), (0x50, 0x60, 0xC0), (0xB0, 0xB0, 0x50)]
+CLIP_SECONDS_EACH = 0.4
+# The most that the browser's decoder and its YUV to RGB conversion may move a flat colour of the
+# lossy clip, per channel.
+CLIP_TOLERANCE = 12
+
+
+def webm_clip(name):
+    """A 64x48 WebM of CLIP_COLOURS at 10 frames a second, made by ffmpeg."""
+    clip = path(name)
+    inputs = []
+    for colour in CLIP_COLOURS:
+        inputs += ["-f", "lavfi", "-i", "color=c=0x%02X%02X%02X:s=64x48:r=10:d=%g,format=yuv420p"
+                   % (colour + (CLIP_SECONDS_EACH,))]
+    joined = "".join("[%d]" % i for i in range(len(CLIP_COLOURS))) + "concat=n=%d:v=1" % len(CLIP_COLOURS)
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", *inputs, "-filter_complex", joined,
+                    "-c:v", "libvpx", "-b:v", "2M", "-y", clip], check=True)
+    return clip
+
+
+def page_picture(page):
+    """(width, height, RGBA bytes) of the picture that the page grades, as it came in."""
+    width, height, data = page.run(
+        "(() => { const p = window.designer.picture(); let text = '';"
+        " for (let i = 0; i < p.rgba.length; i += 0x8000) text += String.fromCharCode.apply(null, p.rgba.subarray(i, i + 0x8000));"
+        " return [p.width, p.height, btoa(text)]; })()")
+    return width, height, base64.b64decode(data)
+
+
+def group_footage():
+    clip = webm_clip("clip.webm")
+
+    def scrubbed(page):
+        page.load_look_text(demo_look())
+        page.element("footage-file").send_keys(clip)
+        page.idle()
+        check(page.message() == "", "#message: %r" % page.message())
+        check(page.element("footage").is_displayed(), "the playhead slider is not shown for a clip")
+        for at in (2, 0, 3, 1):
+            page.run("window.designer.scrub(args[0])", (at + 0.5) * CLIP_SECONDS_EACH)
+            page.idle()
+            width, height, data = page_picture(page)
+            far = max(abs(data[i + c] - CLIP_COLOURS[at][c]) for i in range(0, len(data), 4) for c in range(3))
+            check((width, height) == (64, 48) and far <= CLIP_TOLERANCE,
+                  "scrubbed into colour %d: a %dx%d frame up to %d codes from %r" % (at, width, height, far, CLIP_COLOURS[at]))
+            frame = path("frame.png")
+            media.write_png(frame, width, height, 4, 8, data)
+            same_pixels(page.pixels(), ovhost_pixels(look_options(demo_look()), frame),
+                        "the frame at %g s graded" % ((at + 0.5) * CLIP_SECONDS_EACH))
+        page.element("chart-picture").click()
+        page.idle()
+        check(not page.element("footage").is_displayed(), "the playhead slider stays with the test chart")
+
+    def unplayable(page):
+        before = (page.look_text(), page.pixels())
+        notes = write_text("notes.webm", "these are notes, not a clip\n")
+        page.element("footage-file").send_keys(notes)
+        page.idle()
+        check("notes.webm" in page.message(), "#message %r does not name notes.webm" % page.message())
+        check((page.look_text(), page.pixels()) == before, "a file that does not play changed the picture or look")
+
+    session([
+        ("footage: each frame scrubbed to in a WebM clip is the picture graded, as ovhost renders that frame",
+         scrubbed),
+        ("footage: a file that does not play is named in #message and changes nothing", unplayable),
+    ])
+
+
 # ---------------------------------------------------------------- match to a reference
 
 # A cast of every range, given by ovhost to the reference to make the shot.
@@ -609,10 +936,10 @@ def group_match():
         same_pixels(page.pixels(), ovhost_pixels(look_options(look), shot), "the matched picture")
 
     def undone(page):
-        page.element("undo-match").click()
+        page.element("undo").click()
         page.idle()
-        check(page.look_text() == state["before"], "after Undo match the look is\n%s" % page.look_text())
-        check(not page.element("undo-match").is_enabled(), "Undo match is still enabled after the undo")
+        check(page.look_text() == state["before"], "after Undo the look is\n%s" % page.look_text())
+        check(not page.element("undo").is_enabled(), "Undo is still enabled with the match, the only change, undone")
         same_pixels(page.pixels(), ovhost_pixels(look_options(state["before"]), shot), "the picture after the undo")
 
     def starting_look_kept_saturation(page):
@@ -643,7 +970,7 @@ def group_match():
 
     session([
         ("match: Match gives ovhost match's look and report on the same pair, and its pixels", same_look_as_ovhost),
-        ("match: Undo match restores the look before the match", undone),
+        ("match: Undo takes back the match and restores the look before it", undone),
         ("match: from a starting look with the saturation kept, ovhost's look with --look and --no-saturation",
          starting_look_kept_saturation),
         ("match: the reference split against the graded picture, and beside it", reference_shown),
@@ -656,6 +983,8 @@ GROUPS = {
     "controls": group_controls,
     "previews": group_previews,
     "bad_input": group_bad_input,
+    "handling": group_handling,
+    "footage": group_footage,
 }
 
 

@@ -33,6 +33,40 @@ def png_bytes(width, height, channels, depth, pixels, ihdr_size=None):
     return PNG_SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw))) + _chunk(b"IEND", b"")
 
 
+# Adam7's passes: first column, first row, column step, row step.
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def filtered_png_bytes(width, height, channels, depth, pixels, interlaced=False):
+    """As png_bytes, with the rows of each pass filtered by the five filters in turn (none, sub,
+    up, average, Paeth) and the passes of Adam7 when `interlaced`."""
+    sample = ">H" if depth == 16 else "B"
+    stride = channels * (2 if depth == 16 else 1)
+    raw = bytearray()
+    for x0, y0, dx, dy in (ADAM7 if interlaced else [(0, 0, 1, 1)]):
+        columns = range(x0, width, dx)
+        previous = None
+        for index, y in enumerate(range(y0, height, dy)):
+            if not columns:
+                break
+            row = bytearray()
+            for x in columns:
+                for value in pixels[(y * width + x) * channels:(y * width + x + 1) * channels]:
+                    row += struct.pack(sample, value)
+            above = previous or bytes(len(row))
+            filter_type = index % 5
+            out = bytearray([filter_type])
+            for i, byte in enumerate(row):
+                left = row[i - stride] if i >= stride else 0
+                up_left = above[i - stride] if i >= stride else 0
+                predicted = [0, left, above[i], (left + above[i]) // 2, _paeth(left, above[i], up_left)][filter_type]
+                out.append((byte - predicted) & 0xFF)
+            raw += out
+            previous = row
+    header = struct.pack(">IIBBBBB", width, height, depth, COLOUR_TYPE_OF_CHANNELS[channels], 0, 0, 1 if interlaced else 0)
+    return PNG_SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw))) + _chunk(b"IEND", b"")
+
+
 def png_chunk(kind, data):
     return _chunk(kind, data)
 
