@@ -32,7 +32,6 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/png_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_metadata.cpp
     ${OVFX_OVHOST_DIR}/media/png_stream.cpp
-    ${OVFX_OVHOST_DIR}/media/colour_matrix.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_colour_space.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
     ${OVFX_OVHOST_DIR}/media/y4m_planes.cpp

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
+#include "ovhost/shared_names.h"
 #include "pixels/pixel_formats.h"
 
 namespace ovhost {

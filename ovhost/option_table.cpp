@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "looks/colour_matrix.h"
 #include "looks/colour_text.h"
 #include "looks/frame.h"
 #include "looks/look_file.h"
 #include "looks/number_text.h"
 #include "looks/text_matching.h"
 #include "ovhost/engine/job_count.h"
-#include "ovhost/media/colour_matrix.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/text_lists.h"
@@ -18,6 +18,13 @@
 namespace ovhost {
 
 namespace {
+
+// The matrices' names joined by `separator` ("bt601|bt709|bt2020").
+std::string matrixNames(const std::string& separator, const std::string& lastSeparator) {
+    std::vector<std::string> names;
+    for (const ColourMatrixInfo& info : colourMatrices()) names.push_back(info.name);
+    return joined(names, separator, lastSeparator);
+}
 
 using RangeWords = std::array<const char*, ovfx::kTonalRangeCount>;
 
@@ -166,7 +173,7 @@ void takeChroma(const std::string& layout, Invocation& invocation) {
 void takeMatrix(const std::string& name, Invocation& invocation) {
     ColourMatrix matrix;
     if (!findColourMatrix(name, matrix)) {
-        fail(kExitUsage, "--matrix " + name + ": expected " + colourMatrixNames(", ", " or ") +
+        fail(kExitUsage, "--matrix " + name + ": expected " + matrixNames(", ", " or ") +
                              " (the Y'CbCr matrix of the clip)");
     }
     invocation.render.matrix = matrix;
@@ -267,7 +274,7 @@ std::vector<OptionRow> makeOptionTable() {
                "(default: the input's)"}}},
         {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
          {{"", "write a Y4M clip with a chroma sample per pixel"}}},
-        {"--matrix", colourMatrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
+        {"--matrix", matrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
          {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
                    std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +
                    std::to_string(kHighDefinitionLines) + " lines or more, " +
