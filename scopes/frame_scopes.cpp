@@ -1,0 +1,43 @@
+#include "scopes/frame_scopes.h"
+
+#include "scopes/luma_chroma.h"
+#include "scopes/scope_samples.h"
+#include "scopes/vectorscope_graticule.h"
+
+namespace scopes {
+
+FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns) {
+    FrameScopes scopes;
+    scopes.matrix = matrix;
+    scopes.waveform = ScopeGrid(columns, kScopeLevels);
+    scopes.vectorscope = ScopeGrid(kVectorscopeCells, kVectorscopeCells);
+    scopes.lumaHistogram = ScopeGrid(kScopeLevels, 1);
+    for (int c = 0; c < 3; ++c) {
+        scopes.parade[c] = ScopeGrid(columns, kScopeLevels);
+        scopes.rgbHistograms[c] = ScopeGrid(kScopeLevels, 1);
+    }
+    const LumaChromaWeights weights = lumaChromaWeights(matrix);
+    const std::vector<RgbSample> samples = scopeSamples(frame);
+    const int top = kScopeLevels - 1;
+    std::size_t index = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x, ++index) {
+            const RgbSample& s = samples[index];
+            const int column = static_cast<int>(static_cast<long long>(x) * columns / frame.width);
+            const LumaChroma point = toLumaChroma(weights, s.r, s.g, s.b);
+            const int luma = cellOf(point.y, kScopeLevels);
+            scopes.waveform.add(column, top - luma);
+            scopes.lumaHistogram.add(luma, 0);
+            const float components[3] = {s.r, s.g, s.b};
+            for (int c = 0; c < 3; ++c) {
+                const int level = cellOf(components[c], kScopeLevels);
+                scopes.parade[c].add(column, top - level);
+                scopes.rgbHistograms[c].add(level, 0);
+            }
+            scopes.vectorscope.add(vectorscopeColumn(point.cb), vectorscopeRow(point.cr));
+        }
+    }
+    return scopes;
+}
+
+}  // namespace scopes
