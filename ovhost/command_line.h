@@ -66,7 +66,7 @@ struct MatchRequest {
 };
 
 struct Invocation {
-    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures, Match };
+    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures, Match, Scopes };
     Command command = Help;
     std::string modulePath;  // empty: the default module
     RenderOptions render;

@@ -275,7 +275,7 @@ std::vector<OptionRow> makeOptionTable() {
         {"--chroma", kChroma444, kEveryCommand, takeChroma, B::OtherOptions,
          {{"", "write a Y4M clip with a chroma sample per pixel"}}},
         {"--matrix", matrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
-         {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
+         {{"", "the Y'CbCr matrix of a Y4M input and output, and of the scopes (default: " +
                    std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +
                    std::to_string(kHighDefinitionLines) + " lines or more, " +
                    colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines - 1)).displayName +
