@@ -12,7 +12,6 @@
 #include "ovhost/media/png_file.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/param_actions.h"
-#include "scopes/frame_scopes.h"
 #include "scopes/scope_sheet.h"
 
 namespace ovhost {
@@ -32,8 +31,7 @@ int runScopes(const Invocation& invocation, const std::string& modulePath) {
     session.render(input, output);
 
     const ColourMatrix matrix = options.matrix ? *options.matrix : defaultMatrixFor(input.height);
-    const Frame sheet = scopes::drawScopeSheet("Scopes of " + options.input, scopes::measureScopes(input, matrix),
-                                               scopes::measureScopes(output, matrix));
+    const Frame sheet = scopes::drawScopeSheet("Scopes of " + options.input, input, output, matrix);
     OutputFile file(options.output);
     writePng(sheet, false, file.file(), file.displayName());
     file.commit();

@@ -64,4 +64,9 @@ looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before,
     return sheet.frame();
 }
 
+looks::Frame drawScopeSheet(const std::string& title, const looks::Frame& before, const looks::Frame& after,
+                            looks::ColourMatrix matrix) {
+    return drawScopeSheet(title, measureScopes(before, matrix), measureScopes(after, matrix));
+}
+
 }  // namespace scopes

@@ -12,5 +12,8 @@ namespace scopes {
 // An 8-bit "bgra" frame. Both measures are of the same matrix, which the vectorscope's label
 // names.
 looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before, const FrameScopes& after);
+// The same, measured from the two frames by `matrix`.
+looks::Frame drawScopeSheet(const std::string& title, const looks::Frame& before, const looks::Frame& after,
+                            looks::ColourMatrix matrix);
 
 }  // namespace scopes
