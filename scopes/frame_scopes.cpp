@@ -6,16 +6,19 @@
 
 namespace scopes {
 
-FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns) {
+FrameScopes emptyScopes(looks::ColourMatrix matrix, int columns) {
     FrameScopes scopes;
     scopes.matrix = matrix;
     scopes.waveform = ScopeGrid(columns, kScopeLevels);
+    for (ScopeGrid& grid : scopes.parade) grid = ScopeGrid(columns, kScopeLevels);
     scopes.vectorscope = ScopeGrid(kVectorscopeCells, kVectorscopeCells);
     scopes.lumaHistogram = ScopeGrid(kScopeLevels, 1);
-    for (int c = 0; c < 3; ++c) {
-        scopes.parade[c] = ScopeGrid(columns, kScopeLevels);
-        scopes.rgbHistograms[c] = ScopeGrid(kScopeLevels, 1);
-    }
+    for (ScopeGrid& grid : scopes.rgbHistograms) grid = ScopeGrid(kScopeLevels, 1);
+    return scopes;
+}
+
+FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns) {
+    FrameScopes scopes = emptyScopes(matrix, columns);
     const LumaChromaWeights weights = lumaChromaWeights(matrix);
     const std::vector<RgbSample> samples = scopeSamples(frame);
     const int top = kScopeLevels - 1;

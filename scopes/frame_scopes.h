@@ -21,6 +21,8 @@ struct FrameScopes {
     ScopeGrid rgbHistograms[3];  // R', G' and B'
 };
 
+// Every grid at its size, every count 0.
+FrameScopes emptyScopes(looks::ColourMatrix matrix, int columns);
 // Picture column x falls in waveform column x * columns / width.
 FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns = kWaveformColumns);
 
