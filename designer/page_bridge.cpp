@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "designer/effect_session.h"
 #include "designer/luma_histogram.h"
@@ -26,7 +27,10 @@
 #include "looks/lut_writer.h"
 #include "matching/look_match.h"
 #include "matching/match_report.h"
+#include "pictures/canvas.h"
 #include "pictures/test_chart.h"
+#include "scopes/scope_counts.h"
+#include "scopes/scope_kinds.h"
 
 namespace {
 
@@ -41,6 +45,9 @@ designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
 designer::LumaCounts outputCounts{};
 std::string text;
+std::vector<std::uint32_t> scopeCounts;  // of the band: its picture's or its render's
+std::vector<std::uint32_t> scopeSums;    // of the whole picture, added up by the page
+pictures::Canvas scopePicture(1, 1, {0, 0, 0});
 
 template <typename Action>
 int guarded(Action action) {
@@ -88,6 +95,12 @@ std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* w
         data = frame.bytes.data();
     });
     return data;
+}
+
+looks::ColourMatrix scopeMatrix(int index) {
+    const auto& matrices = looks::colourMatrices();
+    if (index < 0 || index >= static_cast<int>(matrices.size())) designer::refuse("no such matrix");
+    return matrices[static_cast<std::size_t>(index)].matrix;
 }
 
 }  // namespace
@@ -171,6 +184,43 @@ EMSCRIPTEN_KEEPALIVE int designer_histogram_bins() { return ovfx::kHistogramBins
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
     return session ? session->histogram().counts : nullptr;
 }
+
+// The scope counts of the band's picture (`output` 0) or of its latest render (1), by matrix
+// `matrix` (an index of the description's scopeMatrices), laid out as scope_counts.h says;
+// null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int matrix) {
+    const std::uint32_t* counts = nullptr;
+    guarded([&] {
+        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix)));
+        counts = scopeCounts.data();
+    });
+    return counts;
+}
+EMSCRIPTEN_KEEPALIVE int designer_scope_counts_size() {
+    return static_cast<int>(scopes::flatCountsSize(scopes::kWaveformColumns));
+}
+// Where the page writes the counts of the whole picture, the bands' added up.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_scope_sums() {
+    scopeSums.resize(scopes::flatCountsSize(scopes::kWaveformColumns));
+    return scopeSums.data();
+}
+// Scope `kind` (an index of the description's scopes) drawn from the sums by `matrix`, as
+// "bgra" pixels of designer_scope_width() x designer_scope_height(); null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* designer_draw_scope(int kind, int matrix) {
+    const std::uint8_t* data = nullptr;
+    guarded([&] {
+        const auto& kinds = scopes::scopeKinds();
+        if (kind < 0 || kind >= static_cast<int>(kinds.size())) designer::refuse("no such scope");
+        if (scopeSums.size() != scopes::flatCountsSize(scopes::kWaveformColumns)) designer::refuse("no scope counts");
+        const scopes::FrameScopes sums =
+            scopes::scopesOfFlatCounts(scopeSums.data(), scopeMatrix(matrix), scopes::kWaveformColumns);
+        scopePicture = kinds[static_cast<std::size_t>(kind)].draw(sums);
+        data = scopePicture.frame().bytes.data();
+    });
+    return data;
+}
+EMSCRIPTEN_KEEPALIVE int designer_scope_width() { return scopePicture.width(); }
+EMSCRIPTEN_KEEPALIVE int designer_scope_height() { return scopePicture.height(); }
 
 // A value typed into control `index`, with or without its unit, as `ovhost --set` takes it.
 EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pictures/bitmap_font.h"
-#include "scopes/scope_drawing.h"
+#include "scopes/scope_kinds.h"
 
 namespace scopes {
 
@@ -27,11 +27,7 @@ struct Panel {
 
 std::vector<Panel> panelsOf(const FrameScopes& scopes) {
     std::vector<Panel> panels;
-    panels.push_back({"Waveform (luma)", drawWaveform(scopes)});
-    panels.push_back({"RGB parade", drawParade(scopes)});
-    panels.push_back({std::string("Vectorscope (") + looks::colourMatrixInfo(scopes.matrix).displayName + ")",
-                      drawVectorscope(scopes)});
-    panels.push_back({"Histogram (luma, R, G, B)", drawHistogram(scopes)});
+    for (const ScopeKind& kind : scopeKinds()) panels.push_back({scopeLabel(kind, scopes.matrix), kind.draw(scopes)});
     return panels;
 }
 

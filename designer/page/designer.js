@@ -25,6 +25,8 @@
   let renderWanted = false;
   let lastChangeAt = 0; // when the change behind the latest controls was made
   let lastRenderMilliseconds = 0;
+  let lastScopesMilliseconds = 0; // from the change to its picture and scope painted
+  let scopes = null; // the ScopesPanel
 
   function begin() {
     outstanding++;
@@ -73,6 +75,8 @@
         if (!renderWanted) {
           const outputCounts = await engine.outputCounts();
           drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts, vocabulary.tonalLimits);
+          await scopes.update();
+          lastScopesMilliseconds = performance.now() - changeAt;
         }
       }
     } catch (error) {
@@ -484,6 +488,7 @@
     match,
     undoMatch,
     renderMilliseconds: () => lastRenderMilliseconds,
+    scopesMilliseconds: () => lastScopesMilliseconds,
   };
 
   (async () => {
@@ -492,6 +497,7 @@
       vocabulary = (await engine.controlRequest("description")).description;
       ranges = vocabulary.ranges;
       buildPanels();
+      scopes = new ScopesPanel(document.getElementById("scopes"), engine, vocabulary, () => requestRender(performance.now()));
       applyControls(await engine.controlRequest("controls"));
       await restoreChart();
     } catch (error) {

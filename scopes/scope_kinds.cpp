@@ -1,0 +1,22 @@
+#include "scopes/scope_kinds.h"
+
+#include "scopes/scope_drawing.h"
+
+namespace scopes {
+
+const std::vector<ScopeKind>& scopeKinds() {
+    static const std::vector<ScopeKind> kinds = {
+        {"waveform", "Waveform", "luma", drawWaveform},
+        {"parade", "RGB parade", "R', G', B'", drawParade},
+        {"vectorscope", "Vectorscope", "", drawVectorscope},
+        {"histogram", "Histogram", "luma, R', G', B'", drawHistogram},
+    };
+    return kinds;
+}
+
+std::string scopeLabel(const ScopeKind& kind, looks::ColourMatrix matrix) {
+    const std::string samples = *kind.samples ? kind.samples : looks::colourMatrixInfo(matrix).displayName;
+    return std::string(kind.name) + " (" + samples + ")";
+}
+
+}  // namespace scopes
