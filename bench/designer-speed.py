@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """How long the look designer takes to show a 1920x1080 picture again after a change, in
-headless Chromium: the page's own figure (designer.renderMilliseconds(), from the change to
-the canvas painted) and three taken from outside it: in the page, from the field's change
+headless Chromium: the page's own figures (designer.renderMilliseconds(), from the change to
+the canvas painted, and designer.scopesMilliseconds(), to the picture and the scope shown in
+the scopes panel painted) and three taken from outside it: in the page, from the field's change
 event to the first animation frame whose canvas shows other pixels and to whenIdle() (which
 also waits for the histogram); and from this script through WebDriver, to idle (which adds the
 round trip). Fastest and median of CHANGES changes (default 25), after a few unmeasured
@@ -54,7 +55,7 @@ field.dispatchEvent(new Event("change", {bubbles: true}));
 return window.designer.whenIdle().then(() => {
     const idle = performance.now() - start;
     if (shown === null) shown = idle;
-    return [shown, idle, window.designer.renderMilliseconds()];
+    return [shown, idle, window.designer.renderMilliseconds(), window.designer.scopesMilliseconds()];
 });
 """
 
@@ -93,22 +94,24 @@ def main():
             for i in range(options.changes + 3):
                 id_, values = CHANGES[i % len(CHANGES)]
                 changes.append((id_, values[i // len(CHANGES) % len(values)]))
-            page_ms, shown_ms, idle_ms, outside_ms = [], [], [], []
+            page_ms, scopes_ms, shown_ms, idle_ms, outside_ms = [], [], [], [], []
             for i, (id_, value) in enumerate(changes):
                 start = time.perf_counter()
-                shown, idle, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
+                shown, idle, reported, scoped = page.run("(() => {" + _CHANGE + "})()", id_, value)
                 outside = (time.perf_counter() - start) * 1000
                 if i >= 3:  # the first renders also warm the workers up
                     page_ms.append(reported)
+                    scopes_ms.append(scoped)
                     shown_ms.append(shown)
                     idle_ms.append(idle)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
     print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d:" % (WIDTH, HEIGHT, len(page_ms), workers))
-    print("  designer.renderMilliseconds():              " + figures(page_ms))
-    print("  change event to the frame that shows it:    " + figures(shown_ms))
-    print("  change event to whenIdle() (histogram too): " + figures(idle_ms))
-    print("  change to idle, through WebDriver:          " + figures(outside_ms))
+    print("  designer.renderMilliseconds():                 " + figures(page_ms))
+    print("  designer.scopesMilliseconds() (its scope):     " + figures(scopes_ms))
+    print("  change event to the frame that shows it:       " + figures(shown_ms))
+    print("  change event to whenIdle() (histogram, scope): " + figures(idle_ms))
+    print("  change to idle, through WebDriver:             " + figures(outside_ms))
     return 0
 
 

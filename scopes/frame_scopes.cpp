@@ -20,26 +20,25 @@ FrameScopes emptyScopes(looks::ColourMatrix matrix, int columns) {
 FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns) {
     FrameScopes scopes = emptyScopes(matrix, columns);
     const LumaChromaWeights weights = lumaChromaWeights(matrix);
-    const std::vector<RgbSample> samples = scopeSamples(frame);
     const int top = kScopeLevels - 1;
-    std::size_t index = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x, ++index) {
-            const RgbSample& s = samples[index];
-            const int column = static_cast<int>(static_cast<long long>(x) * columns / frame.width);
-            const LumaChroma point = toLumaChroma(weights, s.r, s.g, s.b);
-            const int luma = cellOf(point.y, kScopeLevels);
-            scopes.waveform.add(column, top - luma);
-            scopes.lumaHistogram.add(luma, 0);
-            const float components[3] = {s.r, s.g, s.b};
-            for (int c = 0; c < 3; ++c) {
-                const int level = cellOf(components[c], kScopeLevels);
-                scopes.parade[c].add(column, top - level);
-                scopes.rgbHistograms[c].add(level, 0);
-            }
-            scopes.vectorscope.add(vectorscopeColumn(point.cb), vectorscopeRow(point.cr));
-        }
+    std::vector<int> columnOf(static_cast<std::size_t>(frame.width));
+    for (int x = 0; x < frame.width; ++x) {
+        columnOf[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * columns / frame.width);
     }
+    forEachScopeSample(frame, [&](int x, int, const RgbSample& s) {
+        const int column = columnOf[static_cast<std::size_t>(x)];
+        const LumaChroma point = toLumaChroma(weights, s.r, s.g, s.b);
+        const int luma = cellOf(point.y, kScopeLevels);
+        scopes.waveform.add(column, top - luma);
+        scopes.lumaHistogram.add(luma, 0);
+        const float components[3] = {s.r, s.g, s.b};
+        for (int c = 0; c < 3; ++c) {
+            const int level = cellOf(components[c], kScopeLevels);
+            scopes.parade[c].add(column, top - level);
+            scopes.rgbHistograms[c].add(level, 0);
+        }
+        scopes.vectorscope.add(vectorscopeColumn(point.cb), vectorscopeRow(point.cr));
+    });
     return scopes;
 }
 

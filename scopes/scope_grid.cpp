@@ -1,7 +1,6 @@
 #include "scopes/scope_grid.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace scopes {
 
@@ -16,7 +15,8 @@ int cellOf(float value, int cells) {
     // NaN samples of a float frame count as black rather than as an undefined cell.
     if (!(scaled > 0.0f)) return 0;
     if (scaled >= static_cast<float>(cells - 1)) return cells - 1;
-    return static_cast<int>(std::nearbyint(scaled));
+    // Halves round up; scaled is positive here, so truncation is the floor.
+    return static_cast<int>(scaled + 0.5f);
 }
 
 }  // namespace scopes

@@ -24,8 +24,8 @@ struct ScopeGrid {
     std::uint32_t maxCount() const;
 };
 
-// The cell of `value` among `cells` spanning 0..1, nearest first; values beyond the span land in
-// the end cells, where a scope shows what is clipped.
+// The cell of `value` among `cells` spanning 0..1, the nearest (halves up); values beyond the
+// span land in the end cells, where a scope shows what is clipped.
 int cellOf(float value, int cells);
 
 }  // namespace scopes

@@ -1,24 +1,17 @@
 #include "scopes/scope_samples.h"
 
-#include <cstring>
-
-#include "pixels/pixel_formats.h"
-
 namespace scopes {
 
-std::vector<RgbSample> scopeSamples(const looks::Frame& frame) {
-    const looks::Frame floats = looks::convertFrame(frame, ovfx::pixels::kFormat_BGra);
-    std::vector<RgbSample> samples(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    std::size_t index = 0;
-    for (int y = 0; y < floats.height; ++y) {
-        const std::uint8_t* row = floats.row(y);
-        for (int x = 0; x < floats.width; ++x, ++index) {
-            float bgra[4];
-            std::memcpy(bgra, row + 16 * x, sizeof bgra);
-            samples[index] = {bgra[2], bgra[1], bgra[0]};
-        }
-    }
-    return samples;
+ovfx::pixels::PixelFormat scopeReadingFormat(ovfx::pixels::PixelFormat format) {
+    const ovfx::pixels::PixelFormatInfo* info = ovfx::pixels::findPixelFormat(format);
+    const bool floats = info && info->sampleType == ovfx::pixels::SampleType::Float32;
+    return floats ? ovfx::pixels::kFormat_BGra : ovfx::pixels::kFormat_Bgra;
+}
+
+looks::Frame scopeRows(const looks::Frame& frame, int first, int rows) {
+    looks::Frame chunk(frame.width, rows, frame.format);
+    std::memcpy(chunk.bytes.data(), frame.row(first), chunk.bytes.size());
+    return looks::convertFrame(chunk, scopeReadingFormat(frame.format));
 }
 
 }  // namespace scopes

@@ -67,7 +67,10 @@
       while (renderWanted) {
         renderWanted = false;
         const changeAt = lastChangeAt;
-        const result = await engine.render(controls.values);
+        const rendering = engine.render(controls.values);
+        const scoped = scopes.count();
+        scoped.catch(() => {}); // a render that fails says why; its counts are not awaited then
+        const result = await rendering;
         shown = result;
         paint();
         lastRenderMilliseconds = performance.now() - changeAt;
@@ -75,7 +78,7 @@
         if (!renderWanted) {
           const outputCounts = await engine.outputCounts();
           drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts, vocabulary.tonalLimits);
-          await scopes.update();
+          await scopes.draw(await scoped);
           lastScopesMilliseconds = performance.now() - changeAt;
         }
       }

@@ -99,16 +99,24 @@ class ScopesPanel {
     return height >= rule.highDefinitionLines ? rule.highDefinition : rule.standardDefinition;
   }
 
-  // Draws the scope shown, of the bands' latest render or of their picture.
-  async update() {
+  // The whole picture's scope counts, of the bands' latest render or of their picture: asked
+  // for just after a render, the request waits behind it in each worker, and every band is
+  // counted as soon as it is rendered. Null without a picture.
+  async count() {
     const bands = this.engine.bands;
-    if (bands.length === 0) return;
+    if (bands.length === 0) return null;
     const matrix = this.matrixFor(this.engine.height);
     const output = this.source.value === "output";
     const replies = await Promise.all(
       bands.map((band) => band.worker.request("scopeCounts", { output, matrix })),
     );
-    const sums = sumOfScopeCounts(replies.map((reply) => reply.counts)).buffer;
+    return { matrix, sums: sumOfScopeCounts(replies.map((reply) => reply.counts)).buffer };
+  }
+
+  // Draws the scope shown from count()'s counts.
+  async draw(counted) {
+    if (counted === null) return;
+    const { matrix, sums } = counted;
     const { pictures } = await this.engine.controlRequest("drawScopes", { sums, matrix, kinds: [this.shown] }, [sums]);
     const { width, height, rgba } = pictures[0];
     const canvas = this.canvases[this.shown];
