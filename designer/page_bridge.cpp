@@ -103,6 +103,11 @@ looks::ColourMatrix scopeMatrix(int index) {
     return matrices[static_cast<std::size_t>(index)].matrix;
 }
 
+scopes::FlatSpan scopeSpan(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(scopes::scopeKinds().size())) designer::refuse("no such scope");
+    return scopes::flatSpanOf(static_cast<std::size_t>(kind), scopes::kWaveformColumns);
+}
+
 }  // namespace
 
 extern "C" {
@@ -185,32 +190,41 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
     return session ? session->histogram().counts : nullptr;
 }
 
-// The scope counts of the band's picture (`output` 0) or of its latest render (1), by matrix
-// `matrix` (an index of the description's scopeMatrices), laid out as scope_counts.h says;
-// null on failure.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int matrix) {
+// The counts that scope `kind` (an index of the description's scopes) draws, of the band's
+// picture (`output` 0) or of its latest render (1), by matrix `matrix` (an index of the
+// description's scopeMatrices): designer_scope_span_size() of them; null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int matrix, int kind) {
     const std::uint32_t* counts = nullptr;
     guarded([&] {
+        const scopes::FlatSpan span = scopeSpan(kind);
         scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix)));
-        counts = scopeCounts.data();
+        counts = scopeCounts.data() + span.offset;
     });
     return counts;
 }
-EMSCRIPTEN_KEEPALIVE int designer_scope_counts_size() {
-    return static_cast<int>(scopes::flatCountsSize(scopes::kWaveformColumns));
+EMSCRIPTEN_KEEPALIVE int designer_scope_span_size(int kind) {
+    int size = 0;
+    guarded([&] { size = static_cast<int>(scopeSpan(kind).size); });
+    return size;
 }
-// Where the page writes the counts of the whole picture, the bands' added up.
-EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_scope_sums() {
-    scopeSums.resize(scopes::flatCountsSize(scopes::kWaveformColumns));
-    return scopeSums.data();
+// Where the page writes the counts of scope `kind` of the whole picture, the bands' added up:
+// designer_scope_span_size() of them; null on failure.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_scope_sums(int kind) {
+    std::uint32_t* sums = nullptr;
+    guarded([&] {
+        const scopes::FlatSpan span = scopeSpan(kind);
+        scopeSums.assign(scopes::flatCountsSize(scopes::kWaveformColumns), 0u);
+        sums = scopeSums.data() + span.offset;
+    });
+    return sums;
 }
-// Scope `kind` (an index of the description's scopes) drawn from the sums by `matrix`, as
-// "bgra" pixels of designer_scope_width() x designer_scope_height(); null on failure.
+// Scope `kind` drawn from its sums by `matrix`, as "bgra" pixels of designer_scope_width() x
+// designer_scope_height(); null on failure.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* designer_draw_scope(int kind, int matrix) {
     const std::uint8_t* data = nullptr;
     guarded([&] {
         const auto& kinds = scopes::scopeKinds();
-        if (kind < 0 || kind >= static_cast<int>(kinds.size())) designer::refuse("no such scope");
+        scopeSpan(kind);
         if (scopeSums.size() != scopes::flatCountsSize(scopes::kWaveformColumns)) designer::refuse("no scope counts");
         const scopes::FrameScopes sums =
             scopes::scopesOfFlatCounts(scopeSums.data(), scopeMatrix(matrix), scopes::kWaveformColumns);

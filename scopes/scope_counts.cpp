@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scopes/scope_kinds.h"
+
 namespace scopes {
 
 namespace {
@@ -23,6 +25,20 @@ std::size_t flatCountsSize(int columns) {
     const FrameScopes empty = emptyScopes(looks::ColourMatrix::Bt709, columns);
     forEachGrid(empty, [&](const ScopeGrid& grid) { size += grid.counts.size(); });
     return size;
+}
+
+FlatSpan flatSpanOf(std::size_t kind, int columns) {
+    std::vector<std::size_t> gridSizes;
+    const FrameScopes empty = emptyScopes(looks::ColourMatrix::Bt709, columns);
+    forEachGrid(empty, [&](const ScopeGrid& grid) { gridSizes.push_back(grid.counts.size()); });
+    FlatSpan span{0, 0};
+    std::size_t grid = 0;
+    for (std::size_t k = 0; k <= kind && k < scopeKinds().size(); ++k) {
+        span.offset += span.size;
+        span.size = 0;
+        for (int i = 0; i < scopeKinds()[k].grids; ++i) span.size += gridSizes[grid++];
+    }
+    return span;
 }
 
 std::vector<std::uint32_t> flatCounts(const FrameScopes& scopes) {

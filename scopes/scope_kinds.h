@@ -14,6 +14,7 @@ struct ScopeKind {
     const char* id;       // the designer's element ids and its automation hook ("parade")
     const char* name;     // "RGB parade"
     const char* samples;  // what it plots, for a label ("luma"); empty: the vectorscope's matrix
+    int grids;            // the grids it draws, the next ones in the flat counts (scope_counts.h)
     pictures::Canvas (*draw)(const FrameScopes& scopes);
 };
 

@@ -5,7 +5,7 @@
 // description's.
 "use strict";
 
-// The bands' flat scope counts (buffers of unsigned 32-bit counts, all of one size) added up.
+// The bands' counts of one scope (buffers of unsigned 32-bit counts, all of one size) added up.
 function sumOfScopeCounts(buffers) {
   const sum = new Uint32Array(buffers[0].byteLength / 4);
   for (const buffer of buffers) {
@@ -23,7 +23,6 @@ class ScopesPanel {
     this.matrices = vocabulary.scopeMatrices;
     this.shown = 0;
     this.canvases = [];
-    this.drawnAt = 0;
 
     const bar = document.createElement("div");
     bar.className = "scope-choices";
@@ -107,23 +106,22 @@ class ScopesPanel {
     if (bands.length === 0) return null;
     const matrix = this.matrixFor(this.engine.height);
     const output = this.source.value === "output";
+    const shown = this.shown;
     const replies = await Promise.all(
-      bands.map((band) => band.worker.request("scopeCounts", { output, matrix })),
+      bands.map((band) => band.worker.request("scopeCounts", { output, matrix, shown })),
     );
-    return { matrix, sums: sumOfScopeCounts(replies.map((reply) => reply.counts)).buffer };
+    return { matrix, shown, sums: sumOfScopeCounts(replies.map((reply) => reply.counts)).buffer };
   }
 
   // Draws the scope shown from count()'s counts.
   async draw(counted) {
     if (counted === null) return;
-    const { matrix, sums } = counted;
-    const { pictures } = await this.engine.controlRequest("drawScopes", { sums, matrix, kinds: [this.shown] }, [sums]);
-    const { width, height, rgba } = pictures[0];
-    const canvas = this.canvases[this.shown];
+    const { matrix, shown, sums } = counted;
+    const { width, height, rgba } = await this.engine.controlRequest("drawScope", { sums, matrix, shown }, [sums]);
+    const canvas = this.canvases[shown];
     canvas.width = width;
     canvas.height = height;
     canvas.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-    this.drawnAt = performance.now();
   }
 
 }

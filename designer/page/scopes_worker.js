@@ -6,9 +6,9 @@ const scopeCallsOf = (() => {
   let calls = null;
   return (engine) => {
     calls ??= {
-      counts: engine.cwrap("designer_scope_counts", "number", ["number", "number"]),
-      countsSize: engine.cwrap("designer_scope_counts_size", "number", []),
-      sums: engine.cwrap("designer_scope_sums", "number", []),
+      counts: engine.cwrap("designer_scope_counts", "number", ["number", "number", "number"]),
+      spanSize: engine.cwrap("designer_scope_span_size", "number", ["number"]),
+      sums: engine.cwrap("designer_scope_sums", "number", ["number"]),
       draw: engine.cwrap("designer_draw_scope", "number", ["number", "number"]),
       width: engine.cwrap("designer_scope_width", "number", []),
       height: engine.cwrap("designer_scope_height", "number", []),
@@ -18,27 +18,27 @@ const scopeCallsOf = (() => {
 })();
 
 Object.assign(requests, {
-  // The scope counts of the band's picture, or of its latest render when `output`.
-  scopeCounts(state, { output, matrix }) {
+  // The counts of scope `shown` (an index of the description's scopes) of the band's picture,
+  // or of its latest render when `output`. (A request's own `kind` names the request.)
+  scopeCounts(state, { output, matrix, shown }) {
     const scope = scopeCallsOf(state.engine);
-    const address = scope.counts(output ? 1 : 0, matrix);
+    const address = scope.counts(output ? 1 : 0, matrix, shown);
     if (address === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
-    return { counts: new Uint32Array(state.engine.HEAPU8.buffer, address, scope.countsSize()).slice().buffer };
+    return { counts: new Uint32Array(state.engine.HEAPU8.buffer, address, scope.spanSize(shown)).slice().buffer };
   },
-  // The scopes `kinds` drawn from the whole picture's counts, in canvas order.
-  drawScopes(state, { sums, matrix, kinds }) {
-    const scope = scopeCallsOf(state.engine);
-    const size = scope.countsSize();
-    new Uint32Array(state.engine.HEAPU8.buffer, scope.sums(), size).set(new Uint32Array(sums));
-    const pictures = kinds.map((kind) => {
-      const address = scope.draw(kind, matrix);
-      if (address === 0) throw new Error(state.engine.UTF8ToString(state.call.text()));
-      const width = scope.width();
-      const height = scope.height();
-      const rgba = heapBytes(state.engine).slice(address, address + width * height * 4);
-      swapRedBlue(rgba);
-      return { width, height, rgba: rgba.buffer };
-    });
-    return { pictures };
+  // Scope `shown` drawn from the whole picture's counts of it, in canvas order.
+  drawScope(state, { sums, matrix, shown }) {
+    const { engine, call } = state;
+    const scope = scopeCallsOf(engine);
+    const target = scope.sums(shown);
+    if (target === 0) throw new Error(engine.UTF8ToString(call.text()));
+    new Uint32Array(engine.HEAPU8.buffer, target, scope.spanSize(shown)).set(new Uint32Array(sums));
+    const address = scope.draw(shown, matrix);
+    if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+    const width = scope.width();
+    const height = scope.height();
+    const rgba = heapBytes(engine).slice(address, address + width * height * 4);
+    swapRedBlue(rgba);
+    return { width, height, rgba: rgba.buffer };
   },
 });

@@ -10,6 +10,7 @@
 #include "pixels/pixel_formats.h"
 #include "scopes/frame_scopes.h"
 #include "scopes/scope_counts.h"
+#include "scopes/scope_kinds.h"
 #include "scopes/scope_sheet.h"
 
 namespace scopes {
@@ -53,6 +54,24 @@ TEST(BandCountsTest, BandsAddUpToTheWholeFrame) {
         const FrameScopes added = scopesOfFlatCounts(sum.data(), matrix.matrix, kWaveformColumns);
         EXPECT_EQ(drawScopeSheet("", added, added).bytes, drawScopeSheet("", whole, whole).bytes);
     }
+}
+
+TEST(BandCountsTest, EachScopeDrawsFromItsSpanAlone) {
+    // The designer sends a scope's span and leaves the other counts 0: the scope must not change.
+    const FrameScopes whole = measureScopes(variedPicture(64, 16), looks::ColourMatrix::Bt601);
+    const std::vector<std::uint32_t> counts = flatCounts(whole);
+    std::size_t covered = 0;
+    for (std::size_t k = 0; k < scopeKinds().size(); ++k) {
+        SCOPED_TRACE(scopeKinds()[k].name);
+        const FlatSpan span = flatSpanOf(k, kWaveformColumns);
+        EXPECT_EQ(span.offset, covered);
+        covered += span.size;
+        std::vector<std::uint32_t> alone(counts.size(), 0u);
+        std::copy(counts.begin() + span.offset, counts.begin() + span.offset + span.size, alone.begin() + span.offset);
+        const FrameScopes partial = scopesOfFlatCounts(alone.data(), whole.matrix, kWaveformColumns);
+        EXPECT_EQ(scopeKinds()[k].draw(partial).frame().bytes, scopeKinds()[k].draw(whole).frame().bytes);
+    }
+    EXPECT_EQ(covered, counts.size());
 }
 
 }  // namespace
