@@ -197,7 +197,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int 
     const std::uint32_t* counts = nullptr;
     guarded([&] {
         const scopes::FlatSpan span = scopeSpan(kind);
-        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix)));
+        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix),
+                                                               scopes::kWaveformColumns,
+                                                               scopes::scopeKinds()[static_cast<std::size_t>(kind)].counted));
         counts = scopeCounts.data() + span.offset;
     });
     return counts;

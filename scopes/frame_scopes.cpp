@@ -17,7 +17,7 @@ FrameScopes emptyScopes(looks::ColourMatrix matrix, int columns) {
     return scopes;
 }
 
-FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns) {
+FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns, unsigned counted) {
     FrameScopes scopes = emptyScopes(matrix, columns);
     const LumaChromaWeights weights = lumaChromaWeights(matrix);
     const int top = kScopeLevels - 1;
@@ -25,19 +25,23 @@ FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix,
     for (int x = 0; x < frame.width; ++x) {
         columnOf[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * columns / frame.width);
     }
+    const bool waveform = counted & kWaveformScope, parade = counted & kParadeScope;
+    const bool vectorscope = counted & kVectorscopeScope, histogram = counted & kHistogramScope;
     forEachScopeSample(frame, [&](int x, int, const RgbSample& s) {
         const int column = columnOf[static_cast<std::size_t>(x)];
         const LumaChroma point = toLumaChroma(weights, s.r, s.g, s.b);
         const int luma = cellOf(point.y, kScopeLevels);
-        scopes.waveform.add(column, top - luma);
-        scopes.lumaHistogram.add(luma, 0);
-        const float components[3] = {s.r, s.g, s.b};
-        for (int c = 0; c < 3; ++c) {
-            const int level = cellOf(components[c], kScopeLevels);
-            scopes.parade[c].add(column, top - level);
-            scopes.rgbHistograms[c].add(level, 0);
+        if (waveform) scopes.waveform.add(column, top - luma);
+        if (histogram) scopes.lumaHistogram.add(luma, 0);
+        if (parade || histogram) {
+            const float components[3] = {s.r, s.g, s.b};
+            for (int c = 0; c < 3; ++c) {
+                const int level = cellOf(components[c], kScopeLevels);
+                if (parade) scopes.parade[c].add(column, top - level);
+                if (histogram) scopes.rgbHistograms[c].add(level, 0);
+            }
         }
-        scopes.vectorscope.add(vectorscopeColumn(point.cb), vectorscopeRow(point.cr));
+        if (vectorscope) scopes.vectorscope.add(vectorscopeColumn(point.cb), vectorscopeRow(point.cr));
     });
     return scopes;
 }

@@ -21,9 +21,19 @@ struct FrameScopes {
     ScopeGrid rgbHistograms[3];  // R', G' and B'
 };
 
+// Which scopes a measure counts; the grids of the others stay empty.
+enum ScopeSet : unsigned {
+    kWaveformScope = 1u,
+    kParadeScope = 2u,
+    kVectorscopeScope = 4u,
+    kHistogramScope = 8u,
+    kEveryScope = 15u,
+};
+
 // Every grid at its size, every count 0.
 FrameScopes emptyScopes(looks::ColourMatrix matrix, int columns);
 // Picture column x falls in waveform column x * columns / width.
-FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns = kWaveformColumns);
+FrameScopes measureScopes(const looks::Frame& frame, looks::ColourMatrix matrix, int columns = kWaveformColumns,
+                          unsigned scopes = kEveryScope);
 
 }  // namespace scopes

@@ -6,10 +6,10 @@ namespace scopes {
 
 const std::vector<ScopeKind>& scopeKinds() {
     static const std::vector<ScopeKind> kinds = {
-        {"waveform", "Waveform", "luma", 1, drawWaveform},
-        {"parade", "RGB parade", "R', G', B'", 3, drawParade},
-        {"vectorscope", "Vectorscope", "", 1, drawVectorscope},
-        {"histogram", "Histogram", "luma, R', G', B'", 4, drawHistogram},
+        {"waveform", "Waveform", "luma", 1, kWaveformScope, drawWaveform},
+        {"parade", "RGB parade", "R', G', B'", 3, kParadeScope, drawParade},
+        {"vectorscope", "Vectorscope", "", 1, kVectorscopeScope, drawVectorscope},
+        {"histogram", "Histogram", "luma, R', G', B'", 4, kHistogramScope, drawHistogram},
     };
     return kinds;
 }

@@ -15,6 +15,7 @@ struct ScopeKind {
     const char* name;     // "RGB parade"
     const char* samples;  // what it plots, for a label ("luma"); empty: the vectorscope's matrix
     int grids;            // the grids it draws, the next ones in the flat counts (scope_counts.h)
+    ScopeSet counted;     // what measureScopes() counts for it
     pictures::Canvas (*draw)(const FrameScopes& scopes);
 };
 

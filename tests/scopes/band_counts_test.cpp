@@ -57,7 +57,8 @@ TEST(BandCountsTest, BandsAddUpToTheWholeFrame) {
 }
 
 TEST(BandCountsTest, EachScopeDrawsFromItsSpanAlone) {
-    // The designer sends a scope's span and leaves the other counts 0: the scope must not change.
+    // The designer counts the scope shown alone and sends its span, the other counts left 0: the
+    // scope must not change.
     const FrameScopes whole = measureScopes(variedPicture(64, 16), looks::ColourMatrix::Bt601);
     const std::vector<std::uint32_t> counts = flatCounts(whole);
     std::size_t covered = 0;
@@ -70,6 +71,10 @@ TEST(BandCountsTest, EachScopeDrawsFromItsSpanAlone) {
         std::copy(counts.begin() + span.offset, counts.begin() + span.offset + span.size, alone.begin() + span.offset);
         const FrameScopes partial = scopesOfFlatCounts(alone.data(), whole.matrix, kWaveformColumns);
         EXPECT_EQ(scopeKinds()[k].draw(partial).frame().bytes, scopeKinds()[k].draw(whole).frame().bytes);
+        const FrameScopes measuredAlone = measureScopes(variedPicture(64, 16), whole.matrix, kWaveformColumns,
+                                                        scopeKinds()[k].counted);
+        EXPECT_EQ(scopeKinds()[k].draw(measuredAlone).frame().bytes, scopeKinds()[k].draw(whole).frame().bytes)
+            << "measured alone";
     }
     EXPECT_EQ(covered, counts.size());
 }
