@@ -9,6 +9,9 @@ round trip). Fastest and median of CHANGES changes (default 25), after a few unm
 ones. Shown, never asserted: the figures depend on the machine and its load.
 
 usage: bench/designer-speed.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--changes N]
+                               [--scope ID]
+--scope: the scope that the panel shows while the changes are made, by its id in the page
+(waveform, the page's first, by default).
 The picture is the scene of `ovhost demo`, tiled to 1920x1080 (a photograph-like picture of
 that size; the render's cost does not depend on the content).
 """
@@ -79,6 +82,7 @@ def main():
     parser.add_argument("--page", default=os.path.join(ROOT, "build", "web", "designer.html"))
     parser.add_argument("--ovhost", default=os.path.join(ROOT, "build", "linux32", "ovhost"))
     parser.add_argument("--changes", type=int, default=25)
+    parser.add_argument("--scope", default=None)
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="designer-speed-") as folder:
@@ -87,6 +91,9 @@ def main():
                                                        os.cpu_count()))
         with browser.Page(options.page) as page:
             page.load_picture(picture, "scene-1080p.png")
+            if options.scope:
+                page.element("scope-%s-button" % options.scope).click()
+                page.idle()
             size = page.driver.execute_script("const c = document.getElementById('view'); return [c.width, c.height];")
             assert size == [WIDTH, HEIGHT], "the canvas is %r, not the picture's size" % size
             workers = page.driver.execute_script("return navigator.hardwareConcurrency;")
@@ -106,7 +113,8 @@ def main():
                     idle_ms.append(idle)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
-    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d:" % (WIDTH, HEIGHT, len(page_ms), workers))
+    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d, scope shown: %s:"
+          % (WIDTH, HEIGHT, len(page_ms), workers, options.scope or "the first"))
     print("  designer.renderMilliseconds():                 " + figures(page_ms))
     print("  designer.scopesMilliseconds() (its scope):     " + figures(scopes_ms))
     print("  change event to the frame that shows it:       " + figures(shown_ms))
