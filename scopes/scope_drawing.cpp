@@ -16,6 +16,7 @@ const Rgb8 kBackground{0, 0, 0};
 const Rgb8 kGraticule{70, 70, 70};
 const Rgb8 kTargetInk{200, 170, 60};
 const Rgb8 kSkinToneInk{210, 140, 110};
+constexpr double kPi = 3.14159265358979323846;
 
 std::uint8_t scaled(std::uint8_t component, float brightness) {
     return static_cast<std::uint8_t>(std::lround(static_cast<float>(component) * brightness));
@@ -89,11 +90,11 @@ Canvas drawVectorscope(const FrameScopes& scopes) {
     drawLine(canvas, centre, 0, centre, size - 1, kGraticule);
     const int points = 720;
     for (int i = 0; i < points; ++i) {
-        const double a = 2.0 * M_PI * i / points;
+        const double a = 2.0 * kPi * i / points;
         canvas.setPixel(static_cast<int>(std::lround(centre + centre * std::cos(a))),
                         static_cast<int>(std::lround(centre - centre * std::sin(a))), kGraticule);
     }
-    const double skin = kSkinToneDegrees * M_PI / 180.0;
+    const double skin = kSkinToneDegrees * kPi / 180.0;
     drawLine(canvas, centre, centre, centre + centre * std::cos(skin), centre - centre * std::sin(skin), kSkinToneInk);
     const int half = static_cast<int>(std::lround(kTargetBoxHalfSide * (size - 1)));
     for (const BarTarget& target : colourBarTargets(scopes.matrix)) {
