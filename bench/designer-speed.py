@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """How long the look designer takes to show a 1920x1080 picture again after a change, in
-headless Chromium: the page's own figure (designer.renderMilliseconds(), from the change to
-the canvas painted) and three taken from outside it: in the page, from the field's change
+headless Chromium: the page's own figures (designer.renderMilliseconds(), from the change to
+the canvas painted, and designer.scopesMilliseconds(), to the picture and the scope shown in
+the scopes panel painted) and three taken from outside it: in the page, from the field's change
 event to the first animation frame whose canvas shows other pixels and to whenIdle() (which
 also waits for the histogram); and from this script through WebDriver, to idle (which adds the
 round trip). Fastest and median of CHANGES changes (default 25), after a few unmeasured
 ones. Shown, never asserted: the figures depend on the machine and its load.
 
 usage: bench/designer-speed.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--changes N]
+                               [--scope ID]
+--scope: the scope that the panel shows while the changes are made, by its id in the page
+(waveform, the page's first, by default).
 The picture is the scene of `ovhost demo`, tiled to 1920x1080 (a photograph-like picture of
 that size; the render's cost does not depend on the content).
 """
@@ -54,7 +58,7 @@ field.dispatchEvent(new Event("change", {bubbles: true}));
 return window.designer.whenIdle().then(() => {
     const idle = performance.now() - start;
     if (shown === null) shown = idle;
-    return [shown, idle, window.designer.renderMilliseconds()];
+    return [shown, idle, window.designer.renderMilliseconds(), window.designer.scopesMilliseconds()];
 });
 """
 
@@ -78,6 +82,7 @@ def main():
     parser.add_argument("--page", default=os.path.join(ROOT, "build", "web", "designer.html"))
     parser.add_argument("--ovhost", default=os.path.join(ROOT, "build", "linux32", "ovhost"))
     parser.add_argument("--changes", type=int, default=25)
+    parser.add_argument("--scope", default=None)
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="designer-speed-") as folder:
@@ -86,6 +91,9 @@ def main():
                                                        os.cpu_count()))
         with browser.Page(options.page) as page:
             page.load_picture(picture, "scene-1080p.png")
+            if options.scope:
+                page.element("scope-%s-button" % options.scope).click()
+                page.idle()
             size = page.driver.execute_script("const c = document.getElementById('view'); return [c.width, c.height];")
             assert size == [WIDTH, HEIGHT], "the canvas is %r, not the picture's size" % size
             workers = page.driver.execute_script("return navigator.hardwareConcurrency;")
@@ -93,22 +101,25 @@ def main():
             for i in range(options.changes + 3):
                 id_, values = CHANGES[i % len(CHANGES)]
                 changes.append((id_, values[i // len(CHANGES) % len(values)]))
-            page_ms, shown_ms, idle_ms, outside_ms = [], [], [], []
+            page_ms, scopes_ms, shown_ms, idle_ms, outside_ms = [], [], [], [], []
             for i, (id_, value) in enumerate(changes):
                 start = time.perf_counter()
-                shown, idle, reported = page.run("(() => {" + _CHANGE + "})()", id_, value)
+                shown, idle, reported, scoped = page.run("(() => {" + _CHANGE + "})()", id_, value)
                 outside = (time.perf_counter() - start) * 1000
                 if i >= 3:  # the first renders also warm the workers up
                     page_ms.append(reported)
+                    scopes_ms.append(scoped)
                     shown_ms.append(shown)
                     idle_ms.append(idle)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
-    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d:" % (WIDTH, HEIGHT, len(page_ms), workers))
-    print("  designer.renderMilliseconds():              " + figures(page_ms))
-    print("  change event to the frame that shows it:    " + figures(shown_ms))
-    print("  change event to whenIdle() (histogram too): " + figures(idle_ms))
-    print("  change to idle, through WebDriver:          " + figures(outside_ms))
+    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d, scope shown: %s:"
+          % (WIDTH, HEIGHT, len(page_ms), workers, options.scope or "the first"))
+    print("  designer.renderMilliseconds():                 " + figures(page_ms))
+    print("  designer.scopesMilliseconds() (its scope):     " + figures(scopes_ms))
+    print("  change event to the frame that shows it:       " + figures(shown_ms))
+    print("  change event to whenIdle() (histogram, scope): " + figures(idle_ms))
+    print("  change to idle, through WebDriver:             " + figures(outside_ms))
     return 0
 
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
 #include "ovhost/media/y4m_sample_coding.h"
 #include "tests/ovhost/neutral_render.h"
 

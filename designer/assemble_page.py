@@ -11,8 +11,10 @@ import sys
 PAGE = pathlib.Path(__file__).resolve().parent / "page"
 # The page's scripts in the order they depend on each other; designer.js starts the page.
 PAGE_SCRIPTS = ["engine_client.js", "wheels.js", "histogram.js", "split_view.js", "deep_png.js", "picture.js",
-                "footage.js", "controls.js", "history.js", "designer.js"]
-WORKER_SCRIPT = "engine_worker.js"
+                "footage.js", "controls.js", "history.js", "scopes.js", "designer.js"]
+# The worker's scripts after the program: engine_worker.js's table of requests first.
+WORKER_SCRIPTS = ["engine_worker.js", "scopes_worker.js"]
+PAGE_STYLES = ["style.css", "scopes.css"]
 
 
 def inline_safe(text):
@@ -27,9 +29,9 @@ def main(argv):
     engine = pathlib.Path(argv[1]).read_text()
     output = pathlib.Path(argv[2])
     page = (PAGE / "designer.html").read_text()
-    worker = engine + "\n" + (PAGE / WORKER_SCRIPT).read_text()
+    worker = "\n".join([engine] + [(PAGE / name).read_text() for name in WORKER_SCRIPTS])
     script = "\n".join((PAGE / name).read_text() for name in PAGE_SCRIPTS)
-    for marker, text in (("/*@STYLE@*/", (PAGE / "style.css").read_text()), ("/*@WORKER@*/", worker),
+    for marker, text in (("/*@STYLE@*/", "\n".join((PAGE / name).read_text() for name in PAGE_STYLES)), ("/*@WORKER@*/", worker),
                          ("/*@SCRIPT@*/", script)):
         if page.count(marker) != 1:
             print(f"assemble_page.py: {marker} must appear once in designer.html", file=sys.stderr)

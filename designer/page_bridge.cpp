@@ -29,7 +29,10 @@
 #include "looks/lut_writer.h"
 #include "matching/look_match.h"
 #include "matching/match_report.h"
+#include "pictures/canvas.h"
 #include "pictures/test_chart.h"
+#include "scopes/scope_counts.h"
+#include "scopes/scope_kinds.h"
 
 namespace {
 
@@ -46,6 +49,9 @@ designer::LumaCounts outputCounts{};
 std::string text;
 std::vector<std::uint8_t> deepPngData;  // a 16-bit PNG's inflated image data, as the page gives it
 looks::Frame deepPngPicture;            // and its pixels
+std::vector<std::uint32_t> scopeCounts;  // of the band: its picture's or its render's
+std::vector<std::uint32_t> scopeSums;    // of the whole picture, added up by the page
+pictures::Canvas scopePicture(1, 1, {0, 0, 0});
 
 template <typename Action>
 int guarded(Action action) {
@@ -103,6 +109,17 @@ std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* w
         data = frame.bytes.data();
     });
     return data;
+}
+
+looks::ColourMatrix scopeMatrix(int index) {
+    const auto& matrices = looks::colourMatrices();
+    if (index < 0 || index >= static_cast<int>(matrices.size())) designer::refuse("no such matrix");
+    return matrices[static_cast<std::size_t>(index)].matrix;
+}
+
+scopes::FlatSpan scopeSpan(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(scopes::scopeKinds().size())) designer::refuse("no such scope");
+    return scopes::flatSpanOf(static_cast<std::size_t>(kind), scopes::kWaveformColumns);
 }
 
 }  // namespace
@@ -219,6 +236,54 @@ EMSCRIPTEN_KEEPALIVE int designer_histogram_bins() { return ovfx::kHistogramBins
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
     return session ? session->histogram().counts : nullptr;
 }
+
+// The counts that scope `kind` (an index of the description's scopes) draws, of the band's
+// picture (`output` 0) or of its latest render (1), by matrix `matrix` (an index of the
+// description's scopeMatrices): designer_scope_span_size() of them; null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int matrix, int kind) {
+    const std::uint32_t* counts = nullptr;
+    guarded([&] {
+        const scopes::FlatSpan span = scopeSpan(kind);
+        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix),
+                                                               scopes::kWaveformColumns,
+                                                               scopes::scopeKinds()[static_cast<std::size_t>(kind)].counted));
+        counts = scopeCounts.data() + span.offset;
+    });
+    return counts;
+}
+EMSCRIPTEN_KEEPALIVE int designer_scope_span_size(int kind) {
+    int size = 0;
+    guarded([&] { size = static_cast<int>(scopeSpan(kind).size); });
+    return size;
+}
+// Where the page writes the counts of scope `kind` of the whole picture, the bands' added up:
+// designer_scope_span_size() of them; null on failure.
+EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_scope_sums(int kind) {
+    std::uint32_t* sums = nullptr;
+    guarded([&] {
+        const scopes::FlatSpan span = scopeSpan(kind);
+        scopeSums.assign(scopes::flatCountsSize(scopes::kWaveformColumns), 0u);
+        sums = scopeSums.data() + span.offset;
+    });
+    return sums;
+}
+// Scope `kind` drawn from its sums by `matrix`, as "bgra" pixels of designer_scope_width() x
+// designer_scope_height(); null on failure.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* designer_draw_scope(int kind, int matrix) {
+    const std::uint8_t* data = nullptr;
+    guarded([&] {
+        const auto& kinds = scopes::scopeKinds();
+        scopeSpan(kind);
+        if (scopeSums.size() != scopes::flatCountsSize(scopes::kWaveformColumns)) designer::refuse("no scope counts");
+        const scopes::FrameScopes sums =
+            scopes::scopesOfFlatCounts(scopeSums.data(), scopeMatrix(matrix), scopes::kWaveformColumns);
+        scopePicture = kinds[static_cast<std::size_t>(kind)].draw(sums);
+        data = scopePicture.frame().bytes.data();
+    });
+    return data;
+}
+EMSCRIPTEN_KEEPALIVE int designer_scope_width() { return scopePicture.width(); }
+EMSCRIPTEN_KEEPALIVE int designer_scope_height() { return scopePicture.height(); }
 
 // A value typed into control `index`, with or without its unit, as `ovhost --set` takes it.
 EMSCRIPTEN_KEEPALIVE int designer_set(int index, const char* value) {

@@ -2,10 +2,12 @@
 
 #include "conversion/bt601.h"
 #include "designer/tonal_vocabulary.h"
+#include "looks/colour_matrix.h"
 #include "looks/json_text.h"
 #include "looks/value_units.h"
 #include "params/param_index.h"
 #include "protocol/angle_format.h"
+#include "scopes/scope_kinds.h"
 
 namespace designer {
 
@@ -90,6 +92,33 @@ std::string bt601Matrix() {
     });
 }
 
+// The matrices by their index in the catalogue, and the rule for a picture of no stated matrix.
+std::string scopeMatrices() {
+    std::vector<std::string> matrices;
+    int high = 0, low = 0;
+    const auto& catalogue = looks::colourMatrices();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        matrices.push_back(jsonObject({{"name", jsonString(catalogue[i].name)},
+                                       {"displayName", jsonString(catalogue[i].displayName)}}));
+        if (catalogue[i].matrix == looks::defaultMatrixFor(looks::kHighDefinitionLines)) high = static_cast<int>(i);
+        if (catalogue[i].matrix == looks::defaultMatrixFor(looks::kHighDefinitionLines - 1)) low = static_cast<int>(i);
+    }
+    return jsonObject({
+        {"matrices", jsonArray(matrices)},
+        {"highDefinitionLines", jsonNumber(looks::kHighDefinitionLines)},
+        {"highDefinition", jsonNumber(high)},
+        {"standardDefinition", jsonNumber(low)},
+    });
+}
+
+std::string scopeKindList() {
+    std::vector<std::string> kinds;
+    for (const scopes::ScopeKind& kind : scopes::scopeKinds()) {
+        kinds.push_back(jsonObject({{"id", jsonString(kind.id)}, {"name", jsonString(kind.name)}}));
+    }
+    return jsonArray(kinds);
+}
+
 }  // namespace
 
 std::string pageDescription(looks::EffectControls& controls) {
@@ -112,6 +141,8 @@ std::string pageDescription(looks::EffectControls& controls) {
         {"ranges", jsonArray(ranges)},
         {"tonalLimits", jsonArray(limits)},
         {"bt601", bt601Matrix()},
+        {"scopeMatrices", scopeMatrices()},
+        {"scopes", scopeKindList()},
     });
 }
 

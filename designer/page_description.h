@@ -15,6 +15,12 @@
 //   tonalLimits   the luma levels of 255 at which the ranges meet, ascending
 //   bt601         the working format's matrix: the luma weights lumaRed and lumaBlue, and
 //                 redFromV, greenFromV, greenFromU, blueFromU
+//   scopeMatrices the Y'CbCr matrices that the scopes measure by: matrices (name, displayName;
+//                 the bridge takes their index), and the players' rule for a picture of no
+//                 stated matrix: highDefinition's index from highDefinitionLines lines,
+//                 standardDefinition's below
+//   scopes        the scopes in the panel's order: id and name (the label of its canvas); the
+//                 bridge takes their index
 #pragma once
 
 #include <string>

@@ -47,7 +47,6 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/png_file.cpp
     ${OVFX_OVHOST_DIR}/media/png_metadata.cpp
     ${OVFX_OVHOST_DIR}/media/png_stream.cpp
-    ${OVFX_OVHOST_DIR}/media/colour_matrix.cpp
     ${OVFX_OVHOST_DIR}/media/sample_depth.cpp
     ${OVFX_OVHOST_DIR}/media/tiff_file.cpp
     ${OVFX_OVHOST_DIR}/media/whole_stream.cpp

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
+#include "ovhost/shared_names.h"
 #include "pixels/pixel_formats.h"
 
 namespace ovhost {
@@ -68,7 +69,7 @@ struct MatchRequest {
 };
 
 struct Invocation {
-    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures, Match };
+    enum Command { Help, Params, Render, Demo, Look, Lut, GuidePictures, Match, Scopes };
     Command command = Help;
     std::string modulePath;  // empty: the default module
     RenderOptions render;

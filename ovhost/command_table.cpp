@@ -55,6 +55,16 @@ std::vector<CommandRow> makeCommandTable() {
          "SHOT and REF are stills or frames of clips (--frame N of a clip, from 1; a still is\n"
          "itself); the look options before it are the starting look; the look found is\n"
          "printed, the distance per range on standard error; --pick takes an area of SHOT"},
+        {Invocation::Scopes, "scopes", {"IN", "OUT.png"}, "an input and an output",
+         [](const std::vector<std::string>& operands, Invocation& invocation) {
+             invocation.render.input = operands[0];
+             invocation.render.output = operands[1];
+         },
+         {"--matrix"}, "[look options]",
+         "IN's luma waveform, RGB parade, vectorscope and luma and RGB histograms, before the\n"
+         "look above and after it below, in one PNG; the first frame of a clip; the vectorscope\n"
+         "is of --matrix's Cb and Cr (default: by IN's height, as for a Y4M input), with the\n"
+         "75% colour bars' targets and the skin-tone line"},
         {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },
          {}, "", "draws the pictures of the user's guide (docs/guide.md) into DIR"},

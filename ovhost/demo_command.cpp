@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ovhost/command_line.h"
+#include "looks/colour_matrix.h"
 #include "looks/demo_look.h"
 #include "looks/lut_grid.h"
 #include "ovhost/engine/module_session.h"
@@ -23,6 +24,7 @@
 #include "looks/range_control_names.h"
 #include "protocol/tonal_limits.h"
 #include "protocol/tonal_ranges.h"
+#include "scopes/scope_sheet.h"
 
 namespace ovhost {
 
@@ -129,10 +131,14 @@ int runDemo(const std::string& folder, const std::string& modulePath) {
     const Frame sheet = composeContactSheet("Three-Way Color Corrector: ovhost demo", tiles, 4, kTestChartWidth,
                                             kTestChartHeight);
     const std::string sheetPath = writer.write("contact-sheet.png", sheet);
+    const Frame scopeSheet = scopes::drawScopeSheet("The demo look on the scene", sceneOriginal, sceneCorrected,
+                                                    defaultMatrixFor(scene.height));
+    const std::string scopesPath = writer.write("scopes.png", scopeSheet);
 
-    std::printf("ovhost demo: %zu files in %s/\n", written.size() + 1, folder.c_str());
+    std::printf("ovhost demo: %zu files in %s/\n", written.size() + 2, folder.c_str());
     for (const auto& [path, what] : written) std::printf("  %-44s %s\n", path.c_str(), what.c_str());
     std::printf("contact sheet: %s\n", sheetPath.c_str());
+    std::printf("scopes of the scene, before and after: %s\n", scopesPath.c_str());
     std::printf("what the controls do, with pictures: docs/guide.md\n");
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "looks/colour_matrix.h"
 #include "looks/demo_look.h"
 #include "looks/range_control_names.h"
 #include "matching/look_match.h"
@@ -23,6 +24,7 @@
 #include "pictures/test_chart.h"
 #include "ovhost/shared_names.h"
 #include "protocol/tonal_ranges.h"
+#include "scopes/scope_sheet.h"
 
 namespace ovhost {
 
@@ -341,14 +343,31 @@ Frame drawTonalWeights(ModuleSession& session) {
 // ---------------------------------------------------------------------------------------------
 // Before and after
 
-Frame drawBeforeAfter(ModuleSession& session, Frame picture, const std::string& title) {
+struct BeforeAfter {
+    Frame before;
+    Frame after;  // with the demo look
+};
+
+BeforeAfter renderBeforeAfter(ModuleSession& session, Frame picture) {
     resetRanges(session);
-    const Frame before = renderCopy(session, picture);
+    BeforeAfter result{renderCopy(session, picture), {}};
     applyDemoLook(session);
-    const Frame after = renderCopy(session, picture);
+    result.after = renderCopy(session, picture);
     resetRanges(session);
-    std::vector<SheetTile> tiles = {{&before, "Before", {}}, {&after, "After: the demo look", {}}};
+    return result;
+}
+
+Frame drawBeforeAfter(ModuleSession& session, Frame picture, const std::string& title) {
+    const BeforeAfter pair = renderBeforeAfter(session, picture);
+    std::vector<SheetTile> tiles = {{&pair.before, "Before", {}}, {&pair.after, "After: the demo look", {}}};
     return composeContactSheet(title, tiles, 2, picture.width, picture.height);
+}
+
+Frame drawSceneScopes(ModuleSession& session) {
+    const Frame scene = drawPhotoScene();
+    const BeforeAfter pair = renderBeforeAfter(session, scene);
+    return scopes::drawScopeSheet("The demo look on the scene: its scopes", pair.before, pair.after,
+                                  defaultMatrixFor(scene.height));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -524,6 +543,7 @@ int runGuidePictures(const std::string& folder, const std::string& modulePath) {
     write("before-after-scene.png",
           drawBeforeAfter(session, drawPhotoScene(), "The demo look on a photographic-style scene"),
           "the scene, before and after");
+    write("scopes.png", drawSceneScopes(session), "the scene's scopes, before and after the demo look");
     write("half-strength.png", drawHalfStrength(session), "every range at half strength");
     write("balance-gain.png", drawBalanceGain(session), "what Balance Gain scales");
     write("match.png", drawMatch(session), "a shot matched to a reference, whole and on a face");

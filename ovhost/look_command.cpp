@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "looks/colour_matrix.h"
 #include "looks/frei0r_form.h"
 #include "ovhost/shared_names.h"
 #include "ovhost/engine/module_session.h"
-#include "ovhost/media/colour_matrix.h"
 #include "ovhost/look_actions.h"
 #include "ovhost/ovhost_error.h"
 #include "ovhost/param_actions.h"

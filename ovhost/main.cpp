@@ -15,6 +15,7 @@
 #include "ovhost/ovhost_error.h"
 #include "ovhost/params_command.h"
 #include "ovhost/render_command.h"
+#include "ovhost/scopes_command.h"
 #include "ovhost/usage_text.h"
 
 namespace {
@@ -35,6 +36,7 @@ int run(int argc, char** argv) {
         case Invocation::Look: return runLook(invocation.render, modulePath);
         case Invocation::Lut: return runLut(invocation, modulePath);
         case Invocation::Match: return runMatch(invocation, modulePath);
+        case Invocation::Scopes: return runScopes(invocation, modulePath);
         case Invocation::GuidePictures: return runGuidePictures(invocation.guideFolder, modulePath);
     }
     return kExitUsage;

@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "looks/colour_matrix.h"
 #include "looks/colour_text.h"
 #include "looks/frame.h"
 #include "looks/look_file.h"
 #include "looks/number_text.h"
 #include "looks/text_matching.h"
 #include "ovhost/engine/job_count.h"
-#include "ovhost/media/colour_matrix.h"
 #include "ovhost/media/jpeg_file.h"
 #include "ovhost/media/sample_depth.h"
 #include "ovhost/ovhost_error.h"
@@ -20,6 +20,13 @@
 namespace ovhost {
 
 namespace {
+
+// The matrices' names joined by `separator` ("bt601|bt709|bt2020").
+std::string matrixNames(const std::string& separator, const std::string& lastSeparator) {
+    std::vector<std::string> names;
+    for (const ColourMatrixInfo& info : colourMatrices()) names.push_back(info.name);
+    return joined(names, separator, lastSeparator);
+}
 
 using RangeWords = std::array<const char*, ovfx::kTonalRangeCount>;
 
@@ -186,7 +193,7 @@ void takeQuality(const std::string& text, Invocation& invocation) {
 void takeMatrix(const std::string& name, Invocation& invocation) {
     ColourMatrix matrix;
     if (!findColourMatrix(name, matrix)) {
-        fail(kExitUsage, "--matrix " + name + ": expected " + colourMatrixNames(", ", " or ") +
+        fail(kExitUsage, "--matrix " + name + ": expected " + matrixNames(", ", " or ") +
                              " (the Y'CbCr matrix of the clip)");
     }
     invocation.render.matrix = matrix;
@@ -291,8 +298,8 @@ std::vector<OptionRow> makeOptionTable() {
         {"--quality", "N", kEveryCommand, takeQuality, B::OtherOptions,
          {{"", "of a JPEG output, " + std::to_string(kMinJpegQuality) + " to " + std::to_string(kMaxJpegQuality) +
                    " (default " + std::to_string(kDefaultJpegQuality) + ")"}}},
-        {"--matrix", colourMatrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
-         {{"", "the Y'CbCr matrix of a Y4M input and output (default: " +
+        {"--matrix", matrixNames("|", "|"), kEveryCommand, takeMatrix, B::OtherOptions,
+         {{"", "the Y'CbCr matrix of a Y4M input and output, and of the scopes (default: " +
                    std::string(colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines)).displayName) + " for " +
                    std::to_string(kHighDefinitionLines) + " lines or more, " +
                    colourMatrixInfo(defaultMatrixFor(kHighDefinitionLines - 1)).displayName +

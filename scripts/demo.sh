@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds ovhost with the 32-bit module and the frei0r filter, runs `ovhost demo` on the built-in
-# test chart and shows what came out: the contact sheet, the look file, its 3D LUT, and the
-# look as ffmpeg, melt and GStreamer take it through the filter.
+# test chart and shows what came out: the contact sheet, the scopes, the look file, its 3D LUT,
+# and the look as ffmpeg, melt and GStreamer take it through the filter.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +24,7 @@ cmake --build --preset native -j "$jobs" --target ovfx_three_way
 build/linux32/ovhost demo --out "$out"
 echo
 echo "contact sheet: $(pwd)/$out/contact-sheet.png"
+echo "scopes:        $(pwd)/$out/scopes.png (the scene before and after: ovhost scopes IN OUT.png)"
 echo "the look:      $(pwd)/$out/demo.look (ovhost render IN OUT --look $out/demo.look)"
 echo "as a 3D LUT:   $(pwd)/$out/demo.cube (ffmpeg -vf lut3d=file=$out/demo.cube:interp=tetrahedral)"
 echo "frei0r filter: $(pwd)/build/native/ovfx_three_way.so (FREI0R_PATH=$(pwd)/build/native)"

@@ -28,6 +28,8 @@
   let renderWanted = false;
   let lastChangeAt = 0; // when the change behind the latest controls was made
   let lastRenderMilliseconds = 0;
+  let lastScopesMilliseconds = 0; // from the change to its picture and scope painted
+  let scopes = null; // the ScopesPanel
 
   function begin() {
     outstanding++;
@@ -68,7 +70,10 @@
       while (renderWanted) {
         renderWanted = false;
         const changeAt = lastChangeAt;
-        const result = await engine.render(controls.values);
+        const rendering = engine.render(controls.values);
+        const scoped = scopes.count();
+        scoped.catch(() => {}); // a render that fails says why; its counts are not awaited then
+        const result = await rendering;
         shown = result;
         paint();
         lastRenderMilliseconds = performance.now() - changeAt;
@@ -76,6 +81,8 @@
         if (!renderWanted) {
           const outputCounts = await engine.outputCounts();
           drawHistogram(document.getElementById("histogram"), outputCounts, result.inputCounts, vocabulary.tonalLimits);
+          await scopes.draw(await scoped);
+          lastScopesMilliseconds = performance.now() - changeAt;
         }
       }
     } catch (error) {
@@ -624,6 +631,7 @@
     redo,
     resetAll,
     renderMilliseconds: () => lastRenderMilliseconds,
+    scopesMilliseconds: () => lastScopesMilliseconds,
   };
 
   (async () => {
@@ -632,6 +640,7 @@
       vocabulary = (await engine.controlRequest("description")).description;
       ranges = vocabulary.ranges;
       buildPanels();
+      scopes = new ScopesPanel(document.getElementById("scopes"), engine, vocabulary, () => requestRender(performance.now()));
       const initial = await engine.controlRequest("controls");
       defaults = initial.values.slice();
       applyControls(initial);

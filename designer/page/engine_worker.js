@@ -187,7 +187,7 @@ self.onmessage = async (event) => {
   try {
     state = await enginePromise;
     const reply = requests[kind](state, event.data);
-    const transfer = ["rgba", "outputCounts", "inputCounts"].filter((k) => reply[k]).map((k) => reply[k]);
+    const transfer = ["rgba", "outputCounts", "inputCounts", "counts"].filter((k) => reply[k]).map((k) => reply[k]);
     self.postMessage({ id, ok: true, ...reply }, transfer);
   } catch (error) {
     const failure = { id, ok: false, message: String(error && error.message ? error.message : error) };

@@ -28,7 +28,8 @@
 
 #include <cstdint>
 
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
+#include "ovhost/shared_names.h"
 #include "pixels/pixel_formats.h"
 
 namespace ovhost {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "looks/colour_matrix.h"
 #include "looks/frame.h"
 #include "ovhost/shared_names.h"
-#include "ovhost/media/colour_matrix.h"
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/y4m_colour_space.h"
 #include "ovhost/media/y4m_sample_coding.h"

@@ -5,7 +5,7 @@ shows and exports is checked against ovhost running the real module on the same 
 byte for byte.
 
 usage: designer_test.py GROUP --page designer.html --ovhost PATH --work DIR
-Groups: same_bits, controls, previews, bad_input, match, handling, footage; each opens the page in a browser of its own.
+Groups: same_bits, controls, previews, bad_input, match, handling, footage, scopes; each opens the page in a browser of its own.
 Each case that fails is named in the output; the last line reads "N passed, M failed".
 """
 
@@ -977,7 +977,90 @@ def group_match():
     ])
 
 
+# ---------------------------------------------------------------- the scopes
+
+# ovhost's scope sheet: the panels side by side from the left margin, a gap between them, the
+# input's row below the title and the output's SHEET_ROW_STEP lines lower; each panel as its
+# canvas in the page, in the page's order, with its accessible name.
+SHEET_MARGIN, SHEET_GAP, SHEET_FIRST_PANEL_LINE, SHEET_ROW_STEP = 12, 12, 68, 290
+SCOPES = [("waveform", "Waveform", 256, 256), ("parade", "RGB parade", 768, 256),
+          ("vectorscope", "Vectorscope", 255, 255), ("histogram", "Histogram", 256, 128)]
+
+
+def sheet_panels(options):
+    """{(row, scope id): (width, height, RGBA)} of `ovhost scopes` of the test chart, row 0 the
+    input's, 1 the output's."""
+    sheet = path("scopes.png")
+    ovhost_ok("scopes", chart(), sheet, "--quiet", *options)
+    width, _, channels, _, samples = media.read_png(sheet)
+    panels = {}
+    for row in (0, 1):
+        top, left = SHEET_FIRST_PANEL_LINE + row * SHEET_ROW_STEP, SHEET_MARGIN
+        for scope, _, w, h in SCOPES:
+            rgba = bytearray()
+            for y in range(top, top + h):
+                line = samples[(y * width + left) * channels:(y * width + left + w) * channels]
+                for x in range(w):
+                    rgba += bytes(line[x * channels:x * channels + 3]) + b"\xff"
+            panels[(row, scope)] = (w, h, bytes(rgba))
+            left += w + SHEET_GAP
+    return panels
+
+
+def group_scopes():
+    def same_as_sheet(page, options, what):
+        panels = sheet_panels(options)
+        for row, source in ((1, "output"), (0, "input")):
+            Select(page.element("scope-source")).select_by_value(source)
+            page.idle()
+            for scope, _, _, _ in SCOPES:
+                page.element("scope-%s-button" % scope).click()
+                page.idle()
+                check(page.message() == "", "#message: %r" % page.message())
+                check(page.element("scope-%s" % scope).is_displayed(), "%s: not shown when chosen" % scope)
+                check(page.pixels("scope-%s" % scope) == panels[(row, scope)],
+                      "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
+        Select(page.element("scope-source")).select_by_value("output")
+        page.idle()
+
+    def labelled(page):
+        for scope, name, _, _ in SCOPES:
+            canvas = page.element("scope-" + scope)
+            check(canvas.get_attribute("aria-label") == name and canvas.get_attribute("role") == "img",
+                  "#scope-%s: role %r, aria-label %r" % (scope, canvas.get_attribute("role"),
+                                                         canvas.get_attribute("aria-label")))
+
+    def demo(page):
+        page.load_look_text(demo_look())
+        same_as_sheet(page, look_options(demo_look()), "the demo look")
+
+    def matrix(page):
+        Select(page.element("scope-matrix")).select_by_visible_text("BT.709")
+        page.idle()
+        same_as_sheet(page, look_options(demo_look()) + ["--matrix", "bt709"], "the demo look, BT.709")
+        Select(page.element("scope-matrix")).select_by_value("auto")
+        page.idle()
+
+    def live(page):
+        """A change repaints the scope shown without any other action."""
+        page.element("scope-waveform-button").click()
+        page.idle()
+        graded = page.pixels("scope-waveform")
+        reset_look(page)
+        check(page.pixels("scope-waveform") != graded, "the waveform stayed the demo look's after a reset")
+        check(page.pixels("scope-waveform") == sheet_panels([])[(1, "waveform")],
+              "the waveform after a reset is not ovhost's of the default look")
+
+    session([
+        ("scopes: each canvas is named for assistive technology", labelled),
+        ("scopes: with the demo look, every scope of the output and of the input is ovhost scopes'", demo),
+        ("scopes: the matrix chosen is the one ovhost scopes takes from --matrix", matrix),
+        ("scopes: a change repaints the scope shown", live),
+    ])
+
+
 GROUPS = {
+    "scopes": group_scopes,
     "same_bits": group_same_bits,
     "match": group_match,
     "controls": group_controls,

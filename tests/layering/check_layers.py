@@ -28,14 +28,17 @@ ALLOWED = {
     "pictures": {"pixels", "protocol", "conversion", "looks"},
     # The look that matches one picture to another, rendered through a callback of the front end.
     "matching": {"pixels", "protocol", "conversion", "looks"},
+    # The scopes of a frame, counted from its pixels and drawn on the pictures' canvas.
+    "scopes": {"pixels", "protocol", "conversion", "looks", "pictures"},
     # The applications: ovhost hosts the module through main, the designer hosts the parameters
     # in its own program, as the module's main does; the frei0r filter is on the render path.
-    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "matching", "pictures"},
-    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "matching", "pictures"},
+    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "matching", "pictures", "scopes"},
+    "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "matching", "pictures",
+                 "scopes"},
     "frei0r": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
 }
 PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "hostkit",
-                   "looks", "matching", "pictures", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
+                   "looks", "matching", "pictures", "scopes", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

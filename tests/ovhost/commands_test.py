@@ -43,16 +43,18 @@ def test_params_listing():
 
 @group("commands")
 def test_demo():
-    """reports: demo writes every picture and the contact sheet and prints where"""
+    """reports: demo writes every picture, the contact sheet and the scopes and prints where"""
     folder = path("demo")
     shutil.rmtree(folder, ignore_errors=True)
     result = ovhost_ok("demo", "--out", folder)
     names = ["chart.png", "corrected.png", "preview-tonal-ranges.png", "preview-impact-highlights.png",
              "preview-impact-midtones.png", "preview-impact-shadows.png", "histogram.png", "scene.png",
-             "scene-corrected.png", "contact-sheet.png",
+             "scene-corrected.png", "contact-sheet.png", "scopes.png",
              "demo.look", "demo.cube"]
     check(sorted(os.listdir(folder)) == sorted(names), "files %r" % os.listdir(folder))
     check(("contact sheet: %s/contact-sheet.png" % folder) in result.stdout.decode(), "path not printed")
+    check(("scopes of the scene, before and after: %s/scopes.png" % folder) in result.stdout.decode(),
+          "scopes' path not printed")
     chart, corrected = media.read_png(os.path.join(folder, "chart.png")), \
         media.read_png(os.path.join(folder, "corrected.png"))
     check(chart[4] != corrected[4], "the look changed nothing")

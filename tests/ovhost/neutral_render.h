@@ -12,7 +12,7 @@
 
 #include "conversion/pixel_conversion.h"
 #include "conversion/sample_coding.h"
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
 #include "ovhost/media/y4m_sample_coding.h"
 #include "pixels/pixel_formats.h"
 

@@ -1,8 +1,6 @@
-#include "ovhost/media/colour_matrix.h"
+#include "looks/colour_matrix.h"
 
-#include "ovhost/text_lists.h"
-
-namespace ovhost {
+namespace looks {
 
 namespace {
 
@@ -24,12 +22,6 @@ const ColourMatrixInfo& colourMatrixInfo(ColourMatrix matrix) {
     return kMatrices[0];
 }
 
-std::string colourMatrixNames(const std::string& separator, const std::string& lastSeparator) {
-    std::vector<std::string> names;
-    for (const ColourMatrixInfo& info : kMatrices) names.push_back(info.name);
-    return joined(names, separator, lastSeparator);
-}
-
 bool findColourMatrix(const std::string& name, ColourMatrix& matrix) {
     for (const ColourMatrixInfo& info : kMatrices) {
         if (name == info.name) {
@@ -44,4 +36,4 @@ ColourMatrix defaultMatrixFor(int height) {
     return height >= kHighDefinitionLines ? ColourMatrix::Bt709 : ColourMatrix::Bt601;
 }
 
-}  // namespace ovhost
+}  // namespace looks

@@ -1,13 +1,13 @@
-// The Y'CbCr matrices of the clips that ovhost reads and writes, one catalogue from which the
-// option's names, the messages, the reports and ffmpeg's names are derived. Y4M carries no
-// matrix: a clip's is given on the command line or follows the players' rule for untagged
-// video (defaultMatrixFor()).
+// The Y'CbCr matrices of the clips that the front ends read and write and of the scopes, one
+// catalogue from which the option's names, the messages, the reports and ffmpeg's names are
+// derived. Y4M carries no matrix: a clip's is given on the command line or follows the players'
+// rule for untagged video (defaultMatrixFor()).
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace ovhost {
+namespace looks {
 
 enum class ColourMatrix { Bt601, Bt709, Bt2020 };
 
@@ -25,8 +25,6 @@ struct ColourMatrixInfo {
 // Every matrix, in the order of the option's help.
 const std::vector<ColourMatrixInfo>& colourMatrices();
 const ColourMatrixInfo& colourMatrixInfo(ColourMatrix matrix);
-// The names joined by `separator` ("bt601|bt709|bt2020").
-std::string colourMatrixNames(const std::string& separator, const std::string& lastSeparator);
 // The matrix called `name`; false for a name that is none.
 bool findColourMatrix(const std::string& name, ColourMatrix& matrix);
 
@@ -36,4 +34,4 @@ inline constexpr int kHighDefinitionLines = 720;
 // The matrix that players take for untagged video `height` lines high.
 ColourMatrix defaultMatrixFor(int height);
 
-}  // namespace ovhost
+}  // namespace looks

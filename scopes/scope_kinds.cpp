@@ -1,0 +1,22 @@
+#include "scopes/scope_kinds.h"
+
+#include "scopes/scope_drawing.h"
+
+namespace scopes {
+
+const std::vector<ScopeKind>& scopeKinds() {
+    static const std::vector<ScopeKind> kinds = {
+        {"waveform", "Waveform", "luma", 1, kWaveformScope, drawWaveform},
+        {"parade", "RGB parade", "R', G', B'", 3, kParadeScope, drawParade},
+        {"vectorscope", "Vectorscope", "", 1, kVectorscopeScope, drawVectorscope},
+        {"histogram", "Histogram", "luma, R', G', B'", 4, kHistogramScope, drawHistogram},
+    };
+    return kinds;
+}
+
+std::string scopeLabel(const ScopeKind& kind, looks::ColourMatrix matrix) {
+    const std::string samples = *kind.samples ? kind.samples : looks::colourMatrixInfo(matrix).displayName;
+    return std::string(kind.name) + " (" + samples + ")";
+}
+
+}  // namespace scopes
