@@ -1,12 +1,17 @@
 #include "looks/colour_matrix.h"
 
+#include "conversion/bt601.h"
+
 namespace looks {
 
 namespace {
 
-// BT.2020 is its non-constant-luminance form, whose Y'CbCr is formed like BT.709's.
+using Bt601 = ovfx::conversion::bt601::Coefficients<double>;
+
+// BT.601's weights are the conversion service's own. BT.2020 is its non-constant-luminance
+// form, whose Y'CbCr is formed like BT.709's.
 const std::vector<ColourMatrixInfo> kMatrices = {
-    {ColourMatrix::Bt601, "bt601", "BT.601", "smpte170m", "smpte170m", "smpte170m", 0.299, 0.114},
+    {ColourMatrix::Bt601, "bt601", "BT.601", "smpte170m", "smpte170m", "smpte170m", Bt601::kRed, Bt601::kBlue},
     {ColourMatrix::Bt709, "bt709", "BT.709", "bt709", "bt709", "bt709", 0.2126, 0.0722},
     {ColourMatrix::Bt2020, "bt2020", "BT.2020", "bt2020nc", "bt2020", "bt2020-10", 0.2627, 0.0593},
 };
