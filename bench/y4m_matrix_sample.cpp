@@ -1,17 +1,18 @@
 // A large random sample of 10-, 12- and 16-bit Y4M code triples of every matrix and range
 // through a neutral render: how many come back other than as the clipping below black
-// predicts (tests/ovhost/neutral_render.h). Shown, never asserted; the unit test takes a
+// predicts (tests/y4m/neutral_render.h). Shown, never asserted; the unit test takes a
 // smaller sample. Usage: y4m_matrix_sample [TRIPLES PER CASE, default 16777216]
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
 #include "looks/colour_matrix.h"
-#include "ovhost/media/y4m_sample_coding.h"
-#include "tests/ovhost/neutral_render.h"
+#include "y4m/sample_coding.h"
+#include "tests/y4m/neutral_render.h"
 
 int main(int argc, char** argv) {
-    using namespace ovhost;
+    using namespace y4m;
+    using namespace looks;
     const long long perCase = argc > 1 ? std::atoll(argv[1]) : 1LL << 24;
     constexpr std::size_t kRow = 1 << 16;
     std::mt19937_64 random(2027);

@@ -40,7 +40,6 @@ if(NOT WIN32)
   set(CMAKE_SIZEOF_VOID_P ${ovfx_probed_pointer_size})
   add_library(ovfx_fuzz_reader_check STATIC
     ${OVFX_FUZZ_DIR}/image_reader_check.cpp
-    ${OVFX_OVHOST_DIR}/media/chroma_resampler.cpp
     ${OVFX_OVHOST_DIR}/media/input_stream.cpp
     ${OVFX_OVHOST_DIR}/media/jpeg_file.cpp
     ${OVFX_OVHOST_DIR}/media/jpeg_metadata.cpp
@@ -50,13 +49,9 @@ if(NOT WIN32)
     ${OVFX_OVHOST_DIR}/media/sample_depth.cpp
     ${OVFX_OVHOST_DIR}/media/tiff_file.cpp
     ${OVFX_OVHOST_DIR}/media/whole_stream.cpp
-    ${OVFX_OVHOST_DIR}/media/y4m_colour_space.cpp
-    ${OVFX_OVHOST_DIR}/media/y4m_sample_coding.cpp
-    ${OVFX_OVHOST_DIR}/media/y4m_planes.cpp
-    ${OVFX_OVHOST_DIR}/media/y4m_stream.cpp
-    ${OVFX_OVHOST_DIR}/media/y4m_vector_rows.cpp
+    ${OVFX_OVHOST_DIR}/media/y4m_writer.cpp
   )
-  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_fuzz_message_check ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG
+  target_link_libraries(ovfx_fuzz_reader_check PUBLIC ovfx_fuzz_message_check ovfx_y4m ovfx_looks ovfx_conversion PNG::PNG JPEG::JPEG
     TIFF::TIFF ZLIB::ZLIB)
   if(OpenEXR_FOUND)
     target_sources(ovfx_fuzz_reader_check PRIVATE ${OVFX_OVHOST_DIR}/media/exr_file.cpp)

@@ -19,8 +19,9 @@
 #include "ovhost/media/png_file.h"
 #include "ovhost/media/png_stream.h"
 #include "ovhost/media/tiff_file.h"
-#include "ovhost/media/y4m_planes.h"
-#include "ovhost/media/y4m_stream.h"
+#include "y4m/planes.h"
+#include "ovhost/media/y4m_writer.h"
+#include "y4m/reader.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovfx::fuzz {

@@ -10,6 +10,7 @@ namespace looks {
 enum class ErrorKind {
     BadChange,    // a control name, value or change that the effect does not take
     BadLook,      // a look file that cannot be read, or holds what the effect does not take
+    BadInput,     // an input that cannot be read, or is not of a form that the library reads
     BadPicture,   // a picture of a size that no front end takes
     CannotWrite,  // an output that could not be written
     Conversion,   // the pixel conversion service refused a picture

@@ -34,6 +34,7 @@ inline ExitCode exitCodeOf(looks::ErrorKind kind) {
     switch (kind) {
         case looks::ErrorKind::BadChange: return kExitUsage;
         case looks::ErrorKind::BadLook: return kExitInput;
+        case looks::ErrorKind::BadInput: return kExitInput;
         case looks::ErrorKind::BadPicture: return kExitInput;
         case looks::ErrorKind::CannotWrite: return kExitOutput;
         case looks::ErrorKind::Conversion: return kExitModule;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ovhost/media/y4m_planes.h"
+#include "y4m/planes.h"
 #include "ovhost/reports/frame_digest.h"
 #include "ovhost/reports/frame_stats.h"
 

@@ -16,7 +16,7 @@
 #include "ovhost/media/buffer_pool.h"
 #include "ovhost/media/frame_reader.h"
 #include "ovhost/media/still_metadata.h"
-#include "ovhost/media/y4m_stream.h"
+#include "y4m/stream_header.h"
 #include "ovhost/reports/frame_histogram.h"
 
 namespace ovhost {

@@ -9,7 +9,7 @@
 #include "ovhost/media/sample_depth.h"
 #include "ovhost/media/still_file.h"
 #include "ovhost/media/tiff_file.h"
-#include "ovhost/media/y4m_planes.h"
+#include "y4m/planes.h"
 #include "ovhost/ovhost_error.h"
 
 namespace ovhost {

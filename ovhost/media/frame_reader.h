@@ -18,7 +18,7 @@
 #include "ovhost/media/input_stream.h"
 #include "ovhost/media/png_stream.h"
 #include "ovhost/media/still_metadata.h"
-#include "ovhost/media/y4m_stream.h"
+#include "y4m/reader.h"
 
 namespace ovhost {
 

@@ -16,7 +16,7 @@
 #include "ovhost/media/output_file.h"
 #include "ovhost/media/still_file.h"
 #include "ovhost/media/still_metadata.h"
-#include "ovhost/media/y4m_stream.h"
+#include "ovhost/media/y4m_writer.h"
 
 namespace ovhost {
 

@@ -9,40 +9,42 @@
 #include <memory>
 #include <string>
 
+#include "y4m/byte_source.h"
+
 namespace ovhost {
 
-class InputStream {
+class InputStream final : public y4m::ByteSource {
 public:
     // "-" is standard input. Throws an input error when the file cannot be opened.
     explicit InputStream(const std::string& path);
-    ~InputStream();
+    ~InputStream() override;
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
 
     // The name for messages: the path, or "standard input".
-    const std::string& displayName() const { return displayName_; }
+    const std::string& displayName() const override { return displayName_; }
     bool isStandardInput() const { return owned_ == false; }
     // The size in bytes of a regular file, -1 for a pipe or a terminal.
-    long long fileSize() const { return fileSize_; }
+    long long fileSize() const override { return fileSize_; }
 
     // Up to `count` bytes; fewer only at the end of the data. Throws an input error on a read error.
-    std::size_t read(void* buffer, std::size_t count);
+    std::size_t read(void* buffer, std::size_t count) override;
     // Next byte, or -1 at the end of the data.
-    int get() { return bufferStart_ < bufferEnd_ ? buffer_[bufferStart_++] : getSlow(); }
+    int get() override { return bufferStart_ < bufferEnd_ ? buffer_[bufferStart_++] : getSlow(); }
     // Looks at the first `count` bytes (count <= 16) without consuming them; returns how many exist.
     std::size_t peek(void* buffer, std::size_t count);
 
     // A regular file (standard input too, when it is one), for the calls below.
     bool positional() const { return fileOffset_ >= 0; }
     // Where the byte that read() returns next is in the file.
-    long long position() const { return fileOffset_ - static_cast<long long>(bufferEnd_ - bufferStart_); }
+    long long position() const override { return fileOffset_ - static_cast<long long>(bufferEnd_ - bufferStart_); }
     // Like read() without the copy: passes over up to `count` bytes and returns how many.
-    std::size_t skip(std::size_t count);
+    std::size_t skip(std::size_t count) override;
     // Up to `count` bytes at `offset`; fewer only at the end of the file. Leaves the stream where
     // it is, and may run on any thread at the same time as the stream is read.
-    std::size_t readAt(long long offset, void* buffer, std::size_t count) const;
+    std::size_t readAt(long long offset, void* buffer, std::size_t count) const override;
     // The size of the file now: a file that is still being written grows while it is read.
-    long long currentSize() const;
+    long long currentSize() const override;
 
     // May be called from any thread, at most once: a read that waits for a pipe or a terminal,
     // or any later one, ends with an input error instead of waiting on. A regular file never

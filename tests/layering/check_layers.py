@@ -30,15 +30,17 @@ ALLOWED = {
     "matching": {"pixels", "protocol", "conversion", "looks"},
     # The scopes of a frame, counted from its pixels and drawn on the pictures' canvas.
     "scopes": {"pixels", "protocol", "conversion", "looks", "pictures"},
+    # Y4M clips read from a byte source that each front end gives: no file or exit-code policy.
+    "y4m": {"pixels", "protocol", "conversion", "looks"},
     # The applications: ovhost hosts the module through main, the designer hosts the parameters
     # in its own program, as the module's main does; the frei0r filter is on the render path.
-    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "matching", "pictures", "scopes"},
+    "ovhost": {"pixels", "protocol", "conversion", "hostkit", "looks", "matching", "pictures", "scopes", "y4m"},
     "designer": {"pixels", "protocol", "conversion", "renderer", "params", "looks", "matching", "pictures",
-                 "scopes"},
+                 "scopes", "y4m"},
     "frei0r": {"pixels", "protocol", "conversion", "renderer", "params", "resources"},
 }
 PROJECT_FOLDERS = {"pixels", "protocol", "conversion", "renderer", "params", "resources", "entry", "hostkit",
-                   "looks", "matching", "pictures", "scopes", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
+                   "looks", "matching", "pictures", "scopes", "y4m", "ovhost", "designer", "frei0r", "tests", "fuzz", "bench"}
 SOURCE_SUFFIXES = {".h", ".cpp", ".rc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -116,6 +118,12 @@ SELF_TEST_CASES = [
     ("looks/a.cpp", "matching/b.h", True),
     ("ovhost/a.cpp", "matching/b.h", False),
     ("designer/a.cpp", "matching/b.h", False),
+    ("y4m/a.cpp", "ovhost/b.h", True),
+    ("y4m/a.cpp", "hostkit/b.h", True),
+    ("y4m/a.cpp", "renderer/b.h", True),
+    ("y4m/a.cpp", "looks/b.h", False),
+    ("ovhost/media/a.cpp", "y4m/b.h", False),
+    ("designer/a.cpp", "y4m/b.h", False),
     ("ovhost/a.cpp", "renderer/b.h", True),
     ("ovhost/media/a.cpp", "params/b.h", True),
     ("ovhost/a.cpp", "designer/b.h", True),

@@ -15,11 +15,11 @@
 #include "conversion/pixel_conversion.h"
 #include "conversion/sample_coding.h"
 #include "looks/colour_matrix.h"
-#include "ovhost/media/y4m_sample_coding.h"
+#include "y4m/sample_coding.h"
 #include "pixels/pixel_formats.h"
-#include "tests/ovhost/neutral_render.h"
+#include "tests/y4m/neutral_render.h"
 
-namespace ovhost {
+namespace y4m {
 namespace {
 
 struct CodingCase {
@@ -127,4 +127,4 @@ TEST(Y4mNeutralRoundTrip, ClippedCodesAreTheNamedOnes) {
 }
 
 }  // namespace
-}  // namespace ovhost
+}  // namespace y4m

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace ovhost {
+namespace y4m {
 
 // `lumaWidth` samples of `out` from the row's (lumaWidth + (1 << shift) - 1) >> shift samples.
 void upsampleChromaRow(const std::uint16_t* chroma, int lumaWidth, int horizontalShift, std::uint16_t* out);
@@ -21,4 +21,4 @@ void upsampleChromaRow(const std::uint16_t* chroma, int lumaWidth, int horizonta
 void subsampleChromaRows(const std::uint16_t* const* rows, int rowCount, int lumaWidth, int horizontalShift,
                          std::uint16_t* chroma);
 
-}  // namespace ovhost
+}  // namespace y4m

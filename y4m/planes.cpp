@@ -1,4 +1,4 @@
-#include "ovhost/media/y4m_planes.h"
+#include "y4m/planes.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "ovhost/media/chroma_resampler.h"
-#include "ovhost/media/y4m_vector_rows.h"
-#include "ovhost/ovhost_error.h"
+#include "y4m/chroma_resampler.h"
+#include "y4m/vector_rows.h"
+#include "y4m/refusal.h"
 
-namespace ovhost {
+namespace y4m {
 
 namespace {
 
@@ -148,7 +148,7 @@ void unpackDeepRow(int horizontalShift, const unsigned char* y, const unsigned c
 
 // The frame's rows of `planes`: BT.601 video range straight into the pixels, full range and
 // the other matrices through full-resolution rows of codes.
-void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& frame) {
+void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, looks::Frame& frame) {
     if (samplesAreThePixels(header)) {
         unpackSamples(header.bitDepth, planes.y, planes.u, planes.v,
                       static_cast<std::size_t>(header.width) * static_cast<std::size_t>(planes.rows),
@@ -200,11 +200,11 @@ void unpackRows(const Y4mStreamHeader& header, const PlaneRows& planes, Frame& f
     }
 }
 
-void makeFrameFor(const Y4mStreamHeader& header, Frame& frame) {
+void makeFrameFor(const Y4mStreamHeader& header, looks::Frame& frame) {
     const ovfx::pixels::PixelFormat format = header.pixelFormat();
     if (frame.width != header.width || frame.height != header.height || frame.format != format ||
         frame.bytes.size() != static_cast<std::size_t>(frame.rowBytes()) * static_cast<std::size_t>(frame.height)) {
-        frame = Frame(header.width, header.height, format);
+        frame = looks::Frame(header.width, header.height, format);
     }
 }
 
@@ -213,7 +213,7 @@ constexpr std::size_t kBandBytes = 192 * 1024;
 
 }  // namespace
 
-void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame) {
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, looks::Frame& frame) {
     makeFrameFor(header, frame);
     const unsigned char* yPlane = planes.data();
     if (samplesAreThePixels(header)) {
@@ -227,8 +227,8 @@ void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned c
     unpackRows(header, {yPlane, uPlane, uPlane + header.chromaPlaneBytes(), 0, header.height}, frame);
 }
 
-void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
-                     long long frameNumber, Frame& frame) {
+void readY4mPlanesAt(const Y4mStreamHeader& header, const ByteSource& input, long long offset,
+                     long long frameNumber, looks::Frame& frame) {
     makeFrameFor(header, frame);
     const int verticalShift = chromaLayoutInfo(header.chroma).verticalShift;
     const std::size_t lumaRowBytes = static_cast<std::size_t>(header.width) * header.sampleBytes();
@@ -263,7 +263,7 @@ void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, lo
             if (input.readAt(offset + static_cast<long long>(part.at), part.to, part.bytes) < part.bytes) {
                 const long long planeBytes = static_cast<long long>(header.planeBytes());
                 const long long present = std::clamp(input.currentSize() - offset, 0LL, planeBytes);
-                fail(kExitInput, input.displayName() + ": truncated Y4M stream: frame " + std::to_string(frameNumber) +
+                refuse(input.displayName() + ": truncated Y4M stream: frame " + std::to_string(frameNumber) +
                                      " has " + std::to_string(present) + " of " + std::to_string(planeBytes) +
                                      " bytes");
             }
@@ -275,7 +275,7 @@ void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, lo
 namespace {
 
 // The planes of a 4:4:4 video-range frame of 8 or 16 bits, whose pixels hold the samples.
-void packFrameSamples(const Frame& frame, std::vector<unsigned char>& planes) {
+void packFrameSamples(const looks::Frame& frame, std::vector<unsigned char>& planes) {
     const std::size_t sampleBytes = frame.format == ovfx::pixels::kFormat_Vuya ? 2 : 1;
     const std::size_t planeSamples = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
     const std::size_t planeBytes = planeSamples * sampleBytes;
@@ -379,7 +379,7 @@ void packVideoRows(int horizontalShift, const VideoRangeCodes<Sample>& codes, in
 
 }  // namespace
 
-void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes) {
+void packY4mPlanes(const Y4mStreamHeader& header, const looks::Frame& frame, std::vector<unsigned char>& planes) {
     if (samplesAreThePixels(header)) {
         packFrameSamples(frame, planes);
         return;
@@ -444,4 +444,4 @@ void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vecto
     }
 }
 
-}  // namespace ovhost
+}  // namespace y4m

@@ -1,4 +1,4 @@
-// The colour spaces of a Y4M stream's 'C' field that ovhost reads and writes: a chroma layout
+// The colour spaces of a Y4M stream's 'C' field that the front ends read and write: a chroma layout
 // and a bit depth, one catalogue of each, from which every tag, message and ffmpeg name is
 // derived. Samples above 8 bits are stored in two bytes, little-endian.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace ovhost {
+namespace y4m {
 
 enum class ChromaLayout { C444, C422, C420, C411 };
 
@@ -29,8 +29,8 @@ struct Y4mColourSpace {
 };
 
 // The colour space that the 'C' field's value `tag` names (Y4M's default is "420jpeg"), for a
-// stream of that range and interlacing ('p', 't', 'b', 'm' or '?'). A form that ovhost does not
-// render is refused with an input error naming the stream `name` and the ffmpeg -pix_fmt that
+// stream of that range and interlacing ('p', 't', 'b', 'm' or '?'). A form that is not
+// rendered is refused (refusal.h) naming the stream `name` and the ffmpeg -pix_fmt that
 // converts the clip.
 Y4mColourSpace parseY4mColourSpace(const std::string& tag, bool fullRange, char interlacing, const std::string& name);
 
@@ -40,4 +40,4 @@ std::string y4mColourSpaceTag(const Y4mColourSpace& space);
 // layout that ffmpeg has only in 8 bits.
 std::string ffmpegPixelFormat(const Y4mColourSpace& space, bool fullRange);
 
-}  // namespace ovhost
+}  // namespace y4m

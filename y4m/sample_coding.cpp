@@ -1,4 +1,4 @@
-#include "ovhost/media/y4m_sample_coding.h"
+#include "y4m/sample_coding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "conversion/bt601.h"
 #include "conversion/sample_coding.h"
 
-namespace ovhost {
+namespace y4m {
 
 namespace conv = ovfx::conversion;
 
@@ -65,8 +65,8 @@ CodeLevels levelsOf(int bitDepth, bool fullRange) {
 // The R'G'B' of a matrix's Y'CbCr and back, luma formed from differences to green, so that a
 // grey is exactly R' = G' = B' = Y' with no chroma.
 struct MatrixWeights {
-    explicit MatrixWeights(ColourMatrix matrix) {
-        const ColourMatrixInfo& info = colourMatrixInfo(matrix);
+    explicit MatrixWeights(looks::ColourMatrix matrix) {
+        const looks::ColourMatrixInfo& info = looks::colourMatrixInfo(matrix);
         red = info.kr;
         blue = info.kb;
         const double green = 1.0 - red - blue;
@@ -127,14 +127,14 @@ void Y4mSampleCoding::matrixFromPixels(const unsigned char* in, int width, std::
 }
 
 ovfx::pixels::PixelFormat Y4mSampleCoding::pixelFormat() const {
-    if (fullRange || matrix != ColourMatrix::Bt601) return ovfx::pixels::kFormat_VUya;
+    if (fullRange || matrix != looks::ColourMatrix::Bt601) return ovfx::pixels::kFormat_VUya;
     return bitDepth > 8 ? ovfx::pixels::kFormat_Vuya : ovfx::pixels::kFormat_vuya;
 }
 
 void Y4mSampleCoding::toPixels(const std::uint16_t* y, const std::uint16_t* u, const std::uint16_t* v, int width,
                                unsigned char* out) const {
     const std::uint16_t top = maxCode();
-    if (matrix != ColourMatrix::Bt601) {
+    if (matrix != looks::ColourMatrix::Bt601) {
         matrixToPixels(y, u, v, width, out);
     } else if (fullRange) {
         switch (bitDepth) {
@@ -163,7 +163,7 @@ void Y4mSampleCoding::toPixels(const std::uint16_t* y, const std::uint16_t* u, c
 
 void Y4mSampleCoding::fromPixels(const unsigned char* in, int width, std::uint16_t* y, std::uint16_t* u,
                                  std::uint16_t* v) const {
-    if (matrix != ColourMatrix::Bt601) {
+    if (matrix != looks::ColourMatrix::Bt601) {
         matrixFromPixels(in, width, y, u, v);
     } else if (fullRange) {
         switch (bitDepth) {
@@ -194,4 +194,4 @@ void Y4mSampleCoding::fromPixels(const unsigned char* in, int width, std::uint16
     }
 }
 
-}  // namespace ovhost
+}  // namespace y4m

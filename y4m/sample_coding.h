@@ -29,19 +29,18 @@
 #include <cstdint>
 
 #include "looks/colour_matrix.h"
-#include "ovhost/shared_names.h"
 #include "pixels/pixel_formats.h"
 
-namespace ovhost {
+namespace y4m {
 
 struct Y4mSampleCoding {
     int bitDepth = 8;
     bool fullRange = false;
-    ColourMatrix matrix = ColourMatrix::Bt601;
+    looks::ColourMatrix matrix = looks::ColourMatrix::Bt601;
 
     ovfx::pixels::PixelFormat pixelFormat() const;
     // The pixels' samples are the codes, shifted to the format's depth: BT.601 video range.
-    bool codesArePixels() const { return !fullRange && matrix == ColourMatrix::Bt601; }
+    bool codesArePixels() const { return !fullRange && matrix == looks::ColourMatrix::Bt601; }
     std::uint16_t maxCode() const { return static_cast<std::uint16_t>((1u << bitDepth) - 1); }
     // `width` pixels of pixelFormat() from the codes, alpha opaque. Codes above maxCode() are
     // taken as maxCode().
@@ -56,4 +55,4 @@ private:
                           std::uint16_t* v) const;
 };
 
-}  // namespace ovhost
+}  // namespace y4m

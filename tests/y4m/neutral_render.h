@@ -1,5 +1,5 @@
 // A row of Y4M code triples through the way a render takes them with the effect at its
-// defaults: ovhost's coding into the frame's format, the conversion service into the working
+// defaults: the Y4M library's coding into the frame's format, the conversion service into the working
 // format where the frame is not in it, the neutral effect, and back. At its defaults the effect
 // gives every working value back, except a luma below 0, which its levels raise to 0; a zero
 // luma of either sign comes out as +0.
@@ -13,10 +13,12 @@
 #include "conversion/pixel_conversion.h"
 #include "conversion/sample_coding.h"
 #include "looks/colour_matrix.h"
-#include "ovhost/media/y4m_sample_coding.h"
+#include "y4m/sample_coding.h"
 #include "pixels/pixel_formats.h"
 
-namespace ovhost {
+namespace y4m {
+
+using namespace ::looks;
 
 struct CodeRow {
     explicit CodeRow(std::size_t width) : y(width), u(width), v(width) {}
@@ -107,4 +109,4 @@ inline ClippedCode clippedLumaCode(const Y4mSampleCoding& coding, std::uint16_t 
     return {static_cast<std::uint16_t>(raised), std::fabs(fraction - 0.5) < 1e-4 * static_cast<double>(1 << (coding.bitDepth - 8))};
 }
 
-}  // namespace ovhost
+}  // namespace y4m

@@ -1,13 +1,13 @@
 // The rows of 10- to 16-bit video-range Y4M frames with a chroma sample per one or two pixels
 // of a row (4:4:4, 4:2:2, 4:2:0), eight pixels at a time in SSE2 vectors: the same integer
-// steps as the scalar loops of y4m_planes.cpp, so the same bits. Each function does the
+// steps as the scalar loops of planes.cpp, so the same bits. Each function does the
 // leading multiple of eight pixels of the row and returns how many pixels it did; the caller
 // does the rest.
 #pragma once
 
 #include <cstdint>
 
-namespace ovhost {
+namespace y4m {
 
 // "Vuya" pixels from the little-endian codes of a luma row and its chroma row, each code
 // taken as at most `top` and shifted left by `shift`, alpha opaque.
@@ -21,4 +21,4 @@ int unpackDeepVideoRowVectors(int horizontalShift, const unsigned char* y, const
 int packDeepVideoRowVectors(int horizontalShift, int rows, const unsigned char* const* pixelRows, int width,
                             unsigned shift, unsigned char* const* lumaRows, unsigned char* u, unsigned char* v);
 
-}  // namespace ovhost
+}  // namespace y4m

@@ -1,8 +1,12 @@
-#include "ovhost/media/y4m_vector_rows.h"
+#include "y4m/vector_rows.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
-namespace ovhost {
+namespace y4m {
+
+#if defined(__SSE2__)
 
 namespace {
 
@@ -144,4 +148,19 @@ int packDeepVideoRowVectors(int horizontalShift, int rows, const unsigned char* 
     }
 }
 
-}  // namespace ovhost
+#else
+
+// Without SSE2 (WebAssembly) the scalar loops do every pixel.
+int unpackDeepVideoRowVectors(int, const unsigned char*, const unsigned char*, const unsigned char*, int, unsigned,
+                              unsigned, unsigned char*) {
+    return 0;
+}
+
+int packDeepVideoRowVectors(int, int, const unsigned char* const*, int, unsigned, unsigned char* const*,
+                            unsigned char*, unsigned char*) {
+    return 0;
+}
+
+#endif
+
+}  // namespace y4m

@@ -1,11 +1,11 @@
-#include "ovhost/media/y4m_colour_space.h"
+#include "y4m/colour_space.h"
 
 #include <iterator>
 
 #include "looks/quoted_text.h"
-#include "ovhost/ovhost_error.h"
+#include "y4m/refusal.h"
 
-namespace ovhost {
+namespace y4m {
 
 namespace {
 
@@ -56,12 +56,11 @@ std::string supportedList() {
     return layouts + ", in 8 bits or with " + depths + " after the layout";
 }
 
-[[noreturn]] void refuse(const std::string& name, const std::string& what, const Y4mColourSpace& convertTo,
-                         bool fullRange, const std::string& extra = "") {
-    fail(kExitInput, name + ": " + what + " is not supported (supported: " + supportedList() +
-                         "); convert the clip with ffmpeg " + extra + "-pix_fmt " +
-                         ffmpegPixelFormat(convertTo, fullRange) + (convertTo.bitDepth > 8 ? " -strict -1" : "") +
-                         " -f yuv4mpegpipe");
+[[noreturn]] void refuseSpace(const std::string& name, const std::string& what, const Y4mColourSpace& convertTo,
+                              bool fullRange, const std::string& extra = "") {
+    refuse(name + ": " + what + " is not supported (supported: " + supportedList() +
+           "); convert the clip with ffmpeg " + extra + "-pix_fmt " + ffmpegPixelFormat(convertTo, fullRange) +
+           (convertTo.bitDepth > 8 ? " -strict -1" : "") + " -f yuv4mpegpipe");
 }
 
 }  // namespace
@@ -94,12 +93,12 @@ Y4mColourSpace parseY4mColourSpace(const std::string& tag, bool fullRange, char 
     if (startsWith(tag, "mono")) {
         const std::string digits = tag.substr(4);
         const int depth = isDecimal(digits) ? depthHolding(std::stoi(digits)) : 8;
-        refuse(name, what + " (grey only)", {ChromaLayout::C444, depth}, fullRange);
+        refuseSpace(name, what + " (grey only)", {ChromaLayout::C444, depth}, fullRange);
     }
     for (const ChromaLayoutInfo& info : kChromaLayouts) {
         if (!startsWith(tag, info.tag)) continue;
         std::string rest = tag.substr(std::char_traits<char>::length(info.tag));
-        if (rest == "alpha") refuse(name, what + " (with alpha)", {info.layout, 8}, fullRange);
+        if (rest == "alpha") refuseSpace(name, what + " (with alpha)", {info.layout, 8}, fullRange);
         if (info.sited) {
             for (const char* siting : kSitings) {
                 if (*siting != '\0' && startsWith(rest, siting)) {
@@ -113,17 +112,19 @@ Y4mColourSpace parseY4mColourSpace(const std::string& tag, bool fullRange, char 
             if (rest[0] != 'p' || !isDecimal(rest.substr(1))) break;
             const int depth = std::stoi(rest.substr(1));
             space.bitDepth = depthHolding(depth);
-            if (space.bitDepth != depth || depth == 8) refuse(name, what + " (" + std::to_string(depth) + " bits)", space, fullRange);
+            if (space.bitDepth != depth || depth == 8) {
+                refuseSpace(name, what + " (" + std::to_string(depth) + " bits)", space, fullRange);
+            }
         }
         // Vertically subsampled chroma of interlaced fields would be resampled across the
         // fields; 4:2:2 keeps every row's chroma.
         if (info.verticalShift > 0 && interlacing != 'p' && interlacing != '?') {
-            refuse(name, what + " with interlaced fields (I" + std::string(1, interlacing) + ")",
+            refuseSpace(name, what + " with interlaced fields (I" + std::string(1, interlacing) + ")",
                    {ChromaLayout::C422, space.bitDepth}, fullRange, "-vf scale=interl=1 ");
         }
         return space;
     }
-    refuse(name, what, {ChromaLayout::C444, 8}, fullRange);
+    refuseSpace(name, what, {ChromaLayout::C444, 8}, fullRange);
 }
 
-}  // namespace ovhost
+}  // namespace y4m

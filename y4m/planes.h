@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "looks/frame.h"
-#include "ovhost/shared_names.h"
-#include "ovhost/media/input_stream.h"
-#include "ovhost/media/y4m_stream.h"
+#include "y4m/byte_source.h"
+#include "y4m/stream_header.h"
 
-namespace ovhost {
+namespace y4m {
 
 // `planes` holds header.planeBytes() bytes.
-void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, Frame& frame);
+void unpackY4mPlanes(const Y4mStreamHeader& header, const std::vector<unsigned char>& planes, looks::Frame& frame);
 // `frame` is of header.pixelFormat() and the header's size; `planes` is resized to hold it.
-void packY4mPlanes(const Y4mStreamHeader& header, const Frame& frame, std::vector<unsigned char>& planes);
+void packY4mPlanes(const Y4mStreamHeader& header, const looks::Frame& frame, std::vector<unsigned char>& planes);
 // unpackY4mPlanes() of the planes that Y4mReader::skipPlanes() passed over in `input`, frame
 // `frameNumber` of the stream, read a band of rows at a time, so that a band is unpacked while
 // it is still in the cache.
-void readY4mPlanesAt(const Y4mStreamHeader& header, const InputStream& input, long long offset,
-                     long long frameNumber, Frame& frame);
+void readY4mPlanesAt(const Y4mStreamHeader& header, const ByteSource& input, long long offset,
+                     long long frameNumber, looks::Frame& frame);
 
-}  // namespace ovhost
+}  // namespace y4m

@@ -1,8 +1,8 @@
-#include "ovhost/media/chroma_resampler.h"
+#include "y4m/chroma_resampler.h"
 
 #include <algorithm>
 
-namespace ovhost {
+namespace y4m {
 
 namespace {
 
@@ -67,4 +67,4 @@ void subsampleChromaRows(const std::uint16_t* const* rows, int rowCount, int lum
     for (int c = done; c < chromaWidth; ++c) chroma[c] = meanOfBlock(rows, rowCount, lumaWidth, horizontalShift, c);
 }
 
-}  // namespace ovhost
+}  // namespace y4m
