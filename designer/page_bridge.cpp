@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "designer/control_message.h"
@@ -21,6 +22,8 @@
 #include "designer/luma_histogram.h"
 #include "designer/page_description.h"
 #include "designer/page_error.h"
+#include "designer/page_file.h"
+#include "designer/y4m_clip.h"
 #include "looks/area_colour.h"
 #include "looks/control_changes.h"
 #include "looks/demo_look.h"
@@ -52,6 +55,8 @@ looks::Frame deepPngPicture;            // and its pixels
 std::vector<std::uint32_t> scopeCounts;  // of the band: its picture's or its render's
 std::vector<std::uint32_t> scopeSums;    // of the whole picture, added up by the page
 pictures::Canvas scopePicture(1, 1, {0, 0, 0});
+std::unique_ptr<designer::Y4mClip> clip;  // the Y4M clip opened, in the control worker
+looks::Frame pictureAsBgra;               // the picture as the page shows it before the look
 
 template <typename Action>
 int guarded(Action action) {
@@ -100,12 +105,14 @@ std::string writtenLut(const looks::Lut3d& lut) {
     return written;
 }
 
-// `frame` made width x height "bgra" pixels: their address, or null with the message.
-std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* what) {
+// `frame` made width x height pixels of `format`: their address, or null with the message.
+std::uint8_t* newFrame(looks::Frame& frame, int width, int height, const char* what,
+                       ovfx::pixels::PixelFormat format = ovfx::pixels::kFormat_bgra) {
     std::uint8_t* data = nullptr;
     guarded([&] {
         looks::checkFrameDimensions(width, height, what);
-        frame = looks::Frame(width, height, ovfx::pixels::kFormat_bgra);
+        if (looks::bytesPerPixel(format) == 0) designer::refuse("no such pixel format");
+        frame = looks::Frame(width, height, format);
         data = frame.bytes.data();
     });
     return data;
@@ -159,6 +166,54 @@ EMSCRIPTEN_KEEPALIVE void designer_write_values() {
 // Makes the picture width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture(int width, int height) {
     return newFrame(picture, width, height, "the picture");
+}
+
+// Makes the picture width x height pixels of the registered format `format` (a band of a clip's
+// frame, in the format that the clip's reader gives), for the page to fill at the address returned.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_in(int width, int height, std::uint32_t format) {
+    return newFrame(picture, width, height, "the picture", static_cast<ovfx::pixels::PixelFormat>(format));
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t designer_picture_format() { return picture.format; }
+EMSCRIPTEN_KEEPALIVE int designer_picture_row_bytes() { return picture.rowBytes(); }
+
+// The picture converted to "bgra" by the conversion service, as the page shows it before the
+// look; null on failure.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_picture_as_bgra() {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        pictureAsBgra = picture.format == ovfx::pixels::kFormat_bgra
+                            ? picture
+                            : looks::convertFrame(picture, ovfx::pixels::kFormat_bgra);
+        data = pictureAsBgra.bytes.data();
+    });
+    return data;
+}
+
+// Opens the Y4M clip at the worker's self.designerFile, named `name`, in place of the one open
+// (which stays open if this one is refused). Its frames can then be read with
+// designer_clip_frame(); a clip that ends early at a damaged frame opens with the frames before
+// it and leaves the reason in designer_text().
+EMSCRIPTEN_KEEPALIVE int designer_clip_open(const char* name) {
+    return guarded([&] {
+        auto opened = std::make_unique<designer::Y4mClip>(std::make_unique<designer::PageFile>(name));
+        clip = std::move(opened);
+        text = clip->fault();
+    });
+}
+EMSCRIPTEN_KEEPALIVE double designer_clip_frames() { return clip ? static_cast<double>(clip->frameCount()) : 0.0; }
+
+// Frame `number` (from 1) of the clip becomes the picture, in the format that ovhost renders it
+// in; its pixels' address, or null with the message.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_clip_frame(double number) {
+    std::uint8_t* data = nullptr;
+    guarded([&] {
+        if (!clip) designer::refuse("no clip is open");
+        looks::Frame frame;
+        clip->readFrame(static_cast<long long>(number), frame);
+        picture = std::move(frame);
+        data = picture.bytes.data();
+    });
+    return data;
 }
 
 // Makes the reference width x height "bgra" pixels, for the page to fill at the address returned.

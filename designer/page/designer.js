@@ -11,7 +11,7 @@
   let vocabulary = null; // the effect's description (page_description.h)
   let ranges = []; // the description's ranges, as the panels show them
   let controls = null; // {values, uiFlags} as the control worker last reported them
-  let before = null; // the picture as it came in: {width, height, rgba}
+  let before = null; // the picture as it came in: {width, height, rgba}, and `coded` for a Y4M frame
   let shown = null; // the latest render: {width, height, bands, inputCounts}
   let armedRange = null; // the range whose picker waits for a click on the picture
   let reference = null; // the picture that Match brings the graded one to: {width, height, rgba}
@@ -319,7 +319,7 @@
   }
 
   async function usePicture(picture) {
-    await engine.setPicture(picture.width, picture.height, picture.rgba.buffer.slice(0));
+    await engine.setPicture(picture);
     before = picture;
   }
 
@@ -332,7 +332,7 @@
         await usePicture(picture);
       } catch (error) {
         // Some workers may hold the new picture already: all of them get the old one back.
-        if (before) await engine.setPicture(before.width, before.height, before.rgba.buffer.slice(0));
+        if (before) await engine.setPicture(before);
         throw error;
       }
       showMessage("");
@@ -347,30 +347,45 @@
   }
 
   // Each frame a scrub lands on is the picture, as a file chosen is; a clip that does not play
-  // leaves the picture as it was.
-  const footage = new Footage(
-    document.getElementById("footage-video"),
-    document.getElementById("footage-time"),
-    document.getElementById("footage-at"),
-    async (picture) => {
-      const changeAt = performance.now();
-      begin();
-      try {
-        await usePicture(picture);
-        requestRender(changeAt);
-      } catch (error) {
-        showMessage(error.message);
-      } finally {
-        end();
-      }
-    },
-  );
+  // or read leaves the picture as it was.
+  async function showFrame(picture) {
+    const changeAt = performance.now();
+    begin();
+    try {
+      await usePicture(picture);
+      requestRender(changeAt);
+    } catch (error) {
+      showMessage(error.message);
+    } finally {
+      end();
+    }
+  }
+  const footageParts = ["footage-time", "footage-label", "footage-at"].map((id) => document.getElementById(id));
+  const playedFootage = new Footage(document.getElementById("footage-video"), ...footageParts, showFrame);
+  const y4mFootage = new Y4mFootage(engine, ...footageParts, showFrame);
+  let footage = null; // the clip being scrubbed, of either kind
+
+  // A Y4M clip (by its first bytes, as ovhost tells it) is read here; any other clip is played
+  // by the browser.
+  async function isY4m(blob) {
+    const signature = "YUV4MPEG2";
+    const first = new Uint8Array(await blob.slice(0, signature.length).arrayBuffer());
+    return String.fromCharCode(...first) === signature;
+  }
 
   async function loadClip(blob, fileName) {
     begin();
     try {
-      await footage.open(blob, fileName);
+      let fault = "";
+      if (await isY4m(blob)) {
+        fault = await y4mFootage.open(blob);
+        footage = y4mFootage;
+      } else {
+        await playedFootage.open(blob, fileName);
+        footage = playedFootage;
+      }
       document.getElementById("footage").hidden = false;
+      showMessage(fault);
     } catch (error) {
       showMessage(error.message);
       throw error;
@@ -379,11 +394,13 @@
     }
   }
 
-  async function scrub(seconds) {
-    document.getElementById("footage-time").value = String(seconds);
+  // `at`: seconds of a played clip, the frame number of a Y4M clip.
+  async function scrub(at) {
+    document.getElementById("footage-time").value = String(at);
+    if (!footage) return;
     begin();
     try {
-      await footage.seek(seconds);
+      await footage.seek(at);
     } finally {
       end();
     }
@@ -391,6 +408,7 @@
 
   // Another picture ends the clip's grading.
   function closeClip() {
+    footage = null;
     document.getElementById("footage").hidden = true;
   }
 

@@ -68,10 +68,14 @@ class Engine {
     return result;
   }
 
-  // Hands the picture (RGBA, canvas order) to the control worker whole and to each render
-  // worker as its band of rows.
-  async setPicture(width, height, rgba) {
-    const rowBytes = width * 4;
+  // Hands the picture to the control worker whole and to each render worker as its band of
+  // rows: {width, height, rgba} in canvas order, or, for a frame of a Y4M clip, its pixels
+  // `coded` as the clip's reader gives them ({format, rowBytes, bytes}).
+  async setPicture(picture) {
+    const { width, height, coded } = picture;
+    const rowBytes = coded ? coded.rowBytes : width * 4;
+    const pixels = coded ? coded.bytes : picture.rgba.buffer;
+    const fields = (rows, data) => (coded ? { width, height: rows, format: coded.format, bytes: data } : { width, height: rows, rgba: data });
     const count = Math.min(this.renderers.length, height);
     const bands = [];
     for (let i = 0; i < count; i++) {
@@ -79,12 +83,12 @@ class Engine {
       const last = Math.floor((height * (i + 1)) / count);
       bands.push({ worker: this.renderers[i], first, rows: last - first });
     }
-    const whole = rgba.slice(0);
+    const whole = pixels.slice(0);
     await Promise.all([
-      this.controlRequest("picture", { width, height, rgba: whole }, [whole]),
+      this.controlRequest("picture", fields(height, whole), [whole]),
       ...bands.map((band) => {
-        const part = rgba.slice(band.first * rowBytes, (band.first + band.rows) * rowBytes);
-        return band.worker.request("picture", { width, height: band.rows, rgba: part }, [part]);
+        const part = pixels.slice(band.first * rowBytes, (band.first + band.rows) * rowBytes);
+        return band.worker.request("picture", fields(band.rows, part), [part]);
       }),
     ]);
     this.bands = bands;

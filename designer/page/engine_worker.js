@@ -14,6 +14,13 @@ const enginePromise = createDesignerEngine().then((engine) => {
     uiFlags: engine.cwrap("designer_ui_flags", "number", []),
     writeValues: engine.cwrap("designer_write_values", null, []),
     picture: engine.cwrap("designer_picture", "number", ["number", "number"]),
+    pictureIn: engine.cwrap("designer_picture_in", "number", ["number", "number", "number"]),
+    pictureFormat: engine.cwrap("designer_picture_format", "number", []),
+    pictureRowBytes: engine.cwrap("designer_picture_row_bytes", "number", []),
+    pictureAsBgra: engine.cwrap("designer_picture_as_bgra", "number", []),
+    clipOpen: engine.cwrap("designer_clip_open", "number", ["string"]),
+    clipFrames: engine.cwrap("designer_clip_frames", "number", []),
+    clipFrame: engine.cwrap("designer_clip_frame", "number", ["number"]),
     pictureData: engine.cwrap("designer_picture_data", "number", []),
     reference: engine.cwrap("designer_reference", "number", ["number", "number"]),
     match: engine.cwrap("designer_match", "number", ["number"]),
@@ -124,9 +131,47 @@ const requests = {
     checked(state, state.call.chart());
     return pictureRgba(state);
   },
-  picture(state, { width, height, rgba }) {
-    setPicture(state, width, height, rgba);
+  // The picture in canvas order (`rgba`), or in a registered format (`format`, `bytes`).
+  picture(state, { width, height, rgba, format, bytes }) {
+    if (bytes) {
+      const { engine, call } = state;
+      const address = call.pictureIn(width, height, format);
+      if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+      heapBytes(engine).set(new Uint8Array(bytes), address);
+    } else {
+      setPicture(state, width, height, rgba);
+    }
     return {};
+  },
+  // Opens the Y4M clip in `file` (a File, read a slice at a time): its frame count and size,
+  // and why it ends early if it does.
+  clipOpen(state, { file }) {
+    const { engine, call } = state;
+    // A clip refused leaves the one open as it was, reading its own file.
+    const previous = self.designerFile;
+    self.designerFile = file;
+    try {
+      checked(state, call.clipOpen(file.name));
+    } catch (error) {
+      self.designerFile = previous;
+      throw error;
+    }
+    return { frames: call.clipFrames(), fault: engine.UTF8ToString(call.text()) };
+  },
+  // Frame `number` of the clip made the picture: its pixels in the reader's format, and as
+  // the page shows it before the look (canvas order).
+  clipFrame({ engine, call }, { number }) {
+    const address = call.clipFrame(number);
+    if (address === 0) throw new Error(engine.UTF8ToString(call.text()));
+    const width = call.pictureWidth();
+    const height = call.pictureHeight();
+    const rowBytes = call.pictureRowBytes();
+    const bytes = heapBytes(engine).slice(address, address + rowBytes * height);
+    const shown = call.pictureAsBgra();
+    if (shown === 0) throw new Error(engine.UTF8ToString(call.text()));
+    const rgba = heapBytes(engine).slice(shown, shown + width * height * 4);
+    swapRedBlue(rgba);
+    return { width, height, rgba: rgba.buffer, coded: { format: call.pictureFormat(), rowBytes, bytes: bytes.buffer } };
   },
   // A 16-bit PNG's pixels from its inflated image data (deep_png.h), in canvas order.
   deepPng({ engine, call }, { layout, data }) {
@@ -188,6 +233,7 @@ self.onmessage = async (event) => {
     state = await enginePromise;
     const reply = requests[kind](state, event.data);
     const transfer = ["rgba", "outputCounts", "inputCounts", "counts"].filter((k) => reply[k]).map((k) => reply[k]);
+    if (reply.coded) transfer.push(reply.coded.bytes);
     self.postMessage({ id, ok: true, ...reply }, transfer);
   } catch (error) {
     const failure = { id, ok: false, message: String(error && error.message ? error.message : error) };

@@ -4,9 +4,10 @@
 
 class Footage {
   // `onFrame(picture)` gets each frame that a scrub lands on: {width, height, rgba}.
-  constructor(video, slider, readout, onFrame) {
+  constructor(video, slider, label, readout, onFrame) {
     this.video = video;
     this.slider = slider;
+    this.label = label;
     this.readout = readout;
     this.onFrame = onFrame;
     this.url = null;
@@ -24,8 +25,8 @@ class Footage {
     } catch (error) {
       throw new Error(`${fileName}: not a clip that this browser can play (an MP4 or WebM file)`);
     }
-    this.slider.max = String(this.video.duration);
-    this.slider.value = "0";
+    this.label.textContent = "Playhead (s)";
+    Object.assign(this.slider, { min: "0", max: String(this.video.duration), step: "any", value: "0" });
     await this.seek(0);
   }
 

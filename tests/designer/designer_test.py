@@ -864,6 +864,43 @@ def page_picture(page):
     return width, height, base64.b64decode(data)
 
 
+# Y4M clips that the page reads itself, one per way that ovhost hands a frame to the module:
+# (file, ffmpeg -pix_fmt, the format ovhost renders it in).
+Y4M_CLIPS = [("clip-420.y4m", "yuv420p", "vuya"), ("clip-422p10.y4m", "yuv422p10le", "Vuya"),
+             ("clip-444-full.y4m", "yuvj444p", "VUya")]
+Y4M_FRAMES = 5
+
+
+def y4m_clip(name, pixel_format):
+    """A 64x48 Y4M clip of Y4M_FRAMES frames of ffmpeg's moving test picture."""
+    clip = path(name)
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5",
+                    "-frames:v", str(Y4M_FRAMES), "-pix_fmt", pixel_format, "-strict", "-1", "-f", "yuv4mpegpipe",
+                    "-y", clip], check=True)
+    return clip
+
+
+def ovhost_clip_frames(clip, options):
+    """(width, height, RGBA bytes) of every frame of ovhost's render of the clip to 8-bit PNGs,
+    and the format that ovhost rendered them in."""
+    pattern = path("clip-frame-%03d.png")
+    run = ovhost_ok("render", clip, pattern, *options)
+    rendered_as = re.search(r'rendered as "(\w+)"', run.stderr.decode()).group(1)
+    frames = []
+    while os.path.exists(pattern % (len(frames) + 1)):
+        frames.append(png_pixels(pattern % (len(frames) + 1)))
+        os.remove(pattern % len(frames))
+    return frames, rendered_as
+
+
+def ovhost_refusal(folder, name):
+    """What ovhost says of the file `name` in `folder`, with the file named as the page names a
+    file it is given: by its name, where ovhost quotes the path it was given."""
+    run = subprocess.run([e2e.OVHOST, "render", name, "out.y4m"], cwd=folder, capture_output=True)
+    check(run.returncode == 3, "ovhost render %s exited with %d" % (name, run.returncode))
+    return run.stderr.decode().strip().removeprefix("ovhost: ").replace("'%s'" % name, name)
+
+
 def group_footage():
     clip = webm_clip("clip.webm")
 
@@ -896,10 +933,72 @@ def group_footage():
         check("notes.webm" in page.message(), "#message %r does not name notes.webm" % page.message())
         check((page.look_text(), page.pixels()) == before, "a file that does not play changed the picture or look")
 
+    def y4m_scrubbed(page):
+        page.load_look_text(demo_look())
+        for name, pixel_format, expected_format in Y4M_CLIPS:
+            clip = y4m_clip(name, pixel_format)
+            frames, rendered_as = ovhost_clip_frames(clip, look_options(demo_look()))
+            check(rendered_as == expected_format, "%s: ovhost rendered it as %r" % (name, rendered_as))
+            check(len(frames) == Y4M_FRAMES, "%s: ovhost wrote %d frames" % (name, len(frames)))
+            page.element("footage-file").send_keys(clip)
+            page.idle()
+            check(page.message() == "", "%s: #message: %r" % (name, page.message()))
+            check(page.element("footage").is_displayed(), "%s: the frame slider is not shown" % name)
+            check(page.value("footage-time") == "1" and page.element("footage-time").get_attribute("max") == str(Y4M_FRAMES),
+                  "%s: the slider is at %s of %s" % (name, page.value("footage-time"),
+                                                     page.element("footage-time").get_attribute("max")))
+            same_pixels(page.pixels(), frames[0], "%s: frame 1 as opened" % name)
+            for number in (4, 2, Y4M_FRAMES):
+                page.run("window.designer.scrub(args[0])", number)
+                page.idle()
+                same_pixels(page.pixels(), frames[number - 1], "%s: frame %d scrubbed to" % (name, number))
+
+    def y4m_damaged(page):
+        clip = y4m_clip("whole.y4m", "yuv420p")
+        data = open(clip, "rb").read()
+        frame_bytes = (len(data) - data.index(b"\n") - 1) // Y4M_FRAMES
+        folder = path("damaged")
+        os.makedirs(folder, exist_ok=True)
+        # A clip cut inside frame 3 opens with the two frames before it, as ovhost renders them
+        # before it stops at the cut.
+        with open(os.path.join(folder, "cut.y4m"), "wb") as f:
+            f.write(data[:len(data) - (Y4M_FRAMES - 3) * frame_bytes - 100])
+        page.element("footage-file").send_keys(os.path.join(folder, "cut.y4m"))
+        page.idle()
+        expected = ovhost_refusal(folder, "cut.y4m")
+        fault = expected.split(": ", 1)[1].split("; ")[0]
+        check(fault in page.message() and "the 2 frames before it can be graded" in page.message(),
+              "#message %r does not give ovhost's %r and the frames kept" % (page.message(), fault))
+        check(page.element("footage-time").get_attribute("max") == "2", "the cut clip does not have 2 frames")
+        frames, _ = ovhost_clip_frames(clip, look_options(page.look_text()))
+        page.run("window.designer.scrub(args[0])", 2)
+        page.idle()
+        same_pixels(page.pixels(), frames[1], "frame 2 of the cut clip")
+        # A header that ovhost refuses is refused with ovhost's words, and changes nothing.
+        before = (page.look_text(), page.pixels())
+        for name, header in (("unknown.y4m", b"YUV4MPEG2 W64 H48 F5:1 Q9\n"),
+                             ("mono.y4m", b"YUV4MPEG2 W64 H48 F5:1 Cmono\n"),
+                             ("empty.y4m", b"YUV4MPEG2 W64 H48 F5:1 C420jpeg\n")):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(header)
+            page.element("footage-file").send_keys(os.path.join(folder, name))
+            page.idle()
+            check(page.message() == ovhost_refusal(folder, name),
+                  "%s: #message %r, ovhost: %r" % (name, page.message(), ovhost_refusal(folder, name)))
+            check((page.look_text(), page.pixels()) == before, "%s: a refused clip changed the picture or look" % name)
+        # The clip open before stays the one scrubbed.
+        page.run("window.designer.scrub(args[0])", 1)
+        page.idle()
+        same_pixels(page.pixels(), frames[0], "frame 1 of the cut clip after the refusals")
+
     session([
         ("footage: each frame scrubbed to in a WebM clip is the picture graded, as ovhost renders that frame",
          scrubbed),
         ("footage: a file that does not play is named in #message and changes nothing", unplayable),
+        ("footage: each frame scrubbed to in a Y4M clip (8-bit 4:2:0, 10-bit 4:2:2, full range) is read by the page "
+         "and graded exactly as ovhost renders that frame", y4m_scrubbed),
+        ("footage: a Y4M clip cut short opens with the frames before the cut; a header ovhost refuses is refused "
+         "with its message", y4m_damaged),
     ])
 
 
