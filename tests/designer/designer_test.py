@@ -865,16 +865,16 @@ def page_picture(page):
 
 
 # Y4M clips that the page reads itself, one per way that ovhost hands a frame to the module:
-# (file, ffmpeg -pix_fmt, the format ovhost renders it in).
-Y4M_CLIPS = [("clip-420.y4m", "yuv420p", "vuya"), ("clip-422p10.y4m", "yuv422p10le", "Vuya"),
-             ("clip-444-full.y4m", "yuvj444p", "VUya")]
+# (file, ffmpeg -pix_fmt, size, the format ovhost renders it in). 720 lines take BT.709.
+Y4M_CLIPS = [("clip-420.y4m", "yuv420p", "64x48", "vuya"), ("clip-422p10.y4m", "yuv422p10le", "64x48", "Vuya"),
+             ("clip-444-full.y4m", "yuvj444p", "64x48", "VUya"), ("clip-709.y4m", "yuv420p", "1280x720", "VUya")]
 Y4M_FRAMES = 5
 
 
-def y4m_clip(name, pixel_format):
-    """A 64x48 Y4M clip of Y4M_FRAMES frames of ffmpeg's moving test picture."""
+def y4m_clip(name, pixel_format, size="64x48"):
+    """A Y4M clip of Y4M_FRAMES frames of ffmpeg's moving test picture."""
     clip = path(name)
-    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=5",
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=size=%s:rate=5" % size,
                     "-frames:v", str(Y4M_FRAMES), "-pix_fmt", pixel_format, "-strict", "-1", "-f", "yuv4mpegpipe",
                     "-y", clip], check=True)
     return clip
@@ -935,8 +935,8 @@ def group_footage():
 
     def y4m_scrubbed(page):
         page.load_look_text(demo_look())
-        for name, pixel_format, expected_format in Y4M_CLIPS:
-            clip = y4m_clip(name, pixel_format)
+        for name, pixel_format, size, expected_format in Y4M_CLIPS:
+            clip = y4m_clip(name, pixel_format, size)
             frames, rendered_as = ovhost_clip_frames(clip, look_options(demo_look()))
             check(rendered_as == expected_format, "%s: ovhost rendered it as %r" % (name, rendered_as))
             check(len(frames) == Y4M_FRAMES, "%s: ovhost wrote %d frames" % (name, len(frames)))
@@ -995,7 +995,7 @@ def group_footage():
         ("footage: each frame scrubbed to in a WebM clip is the picture graded, as ovhost renders that frame",
          scrubbed),
         ("footage: a file that does not play is named in #message and changes nothing", unplayable),
-        ("footage: each frame scrubbed to in a Y4M clip (8-bit 4:2:0, 10-bit 4:2:2, full range) is read by the page "
+        ("footage: each frame scrubbed to in a Y4M clip (8-bit 4:2:0, 10-bit 4:2:2, full range, BT.709) is read by the page "
          "and graded exactly as ovhost renders that frame", y4m_scrubbed),
         ("footage: a Y4M clip cut short opens with the frames before the cut; a header ovhost refuses is refused "
          "with its message", y4m_damaged),
