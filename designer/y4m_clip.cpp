@@ -1,6 +1,7 @@
 #include "designer/y4m_clip.h"
 
 #include <utility>
+#include <vector>
 
 #include "designer/page_error.h"
 #include "looks/looks_error.h"
@@ -25,7 +26,17 @@ void Y4mClip::readFrame(long long number, looks::Frame& frame) const {
     if (number < 1 || number > frameCount()) {
         refuse("the clip has no frame " + std::to_string(number) + " (it has " + std::to_string(frameCount()) + ")");
     }
-    y4m::readY4mPlanesAt(header(), *file_, planesOffsets_[static_cast<std::size_t>(number - 1)], number, frame);
+    // The planes in one read: each read of the page's file is a call into the browser, which
+    // costs more than the bytes it brings.
+    const long long offset = planesOffsets_[static_cast<std::size_t>(number - 1)];
+    std::vector<unsigned char> planes(header().planeBytes());
+    const std::size_t got = file_->readAt(offset, planes.data(), planes.size());
+    if (got < planes.size()) {
+        looks::fail(looks::ErrorKind::BadInput, file_->displayName() + ": truncated Y4M stream: frame " +
+                                                    std::to_string(number) + " has " + std::to_string(got) + " of " +
+                                                    std::to_string(planes.size()) + " bytes");
+    }
+    y4m::unpackY4mPlanes(header(), planes, frame);
 }
 
 }  // namespace designer
