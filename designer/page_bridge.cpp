@@ -46,6 +46,9 @@ std::unique_ptr<designer::EffectSession> session;
 looks::Frame picture;
 looks::Frame reference;  // the picture that Match brings the graded one to
 looks::Frame rendered;
+// The picture rendered in its own format, where that is not "bgra" (a Y4M frame): the output
+// that the scopes count, as `ovhost scopes` and a Y4M output have it.
+looks::Frame renderedInOwnFormat;
 designer::ParamValues values{};
 std::uint32_t uiFlags[ovfx::ParamCount] = {};
 designer::LumaCounts outputCounts{};
@@ -122,6 +125,18 @@ looks::ColourMatrix scopeMatrix(int index) {
     const auto& matrices = looks::colourMatrices();
     if (index < 0 || index >= static_cast<int>(matrices.size())) designer::refuse("no such matrix");
     return matrices[static_cast<std::size_t>(index)].matrix;
+}
+
+// What the output scopes count: the latest render, or for a picture not in "bgra" the picture
+// rendered again with the same values into its own format.
+const looks::Frame& scopedOutput() {
+    if (picture.format == rendered.format) return rendered;
+    if (renderedInOwnFormat.width != picture.width || renderedInOwnFormat.height != picture.height ||
+        renderedInOwnFormat.format != picture.format) {
+        renderedInOwnFormat = looks::Frame(picture.width, picture.height, picture.format);
+    }
+    effect().render(picture, renderedInOwnFormat);
+    return renderedInOwnFormat;
 }
 
 scopes::FlatSpan scopeSpan(int kind) {
@@ -293,13 +308,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_input_counts() {
 }
 
 // The counts that scope `kind` (an index of the description's scopes) draws, of the band's
-// picture (`output` 0) or of its latest render (1), by matrix `matrix` (an index of the
+// picture (`output` 0) or of its latest render (1, scopedOutput()), by matrix `matrix` (an index of the
 // description's scopeMatrices): designer_scope_span_size() of them; null on failure.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* designer_scope_counts(int output, int matrix, int kind) {
     const std::uint32_t* counts = nullptr;
     guarded([&] {
         const scopes::FlatSpan span = scopeSpan(kind);
-        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? rendered : picture, scopeMatrix(matrix),
+        scopeCounts = scopes::flatCounts(scopes::measureScopes(output ? scopedOutput() : picture, scopeMatrix(matrix),
                                                                scopes::kWaveformColumns,
                                                                scopes::scopeKinds()[static_cast<std::size_t>(kind)].counted));
         counts = scopeCounts.data() + span.offset;

@@ -952,6 +952,10 @@ def group_footage():
                 page.run("window.designer.scrub(args[0])", number)
                 page.idle()
                 same_pixels(page.pixels(), frames[number - 1], "%s: frame %d scrubbed to" % (name, number))
+            # ovhost scopes takes a clip's first frame.
+            page.run("window.designer.scrub(1)")
+            page.idle()
+            same_as_sheet(page, look_options(demo_look()), "%s: frame 1" % name, clip)
 
     def y4m_damaged(page):
         clip = y4m_clip("whole.y4m", "yuv420p")
@@ -996,7 +1000,7 @@ def group_footage():
          scrubbed),
         ("footage: a file that does not play is named in #message and changes nothing", unplayable),
         ("footage: each frame scrubbed to in a Y4M clip (8-bit 4:2:0, 10-bit 4:2:2, full range, BT.709) is read by the page "
-         "and graded exactly as ovhost renders that frame", y4m_scrubbed),
+         "and graded exactly as ovhost renders that frame; its scopes are ovhost's", y4m_scrubbed),
         ("footage: a Y4M clip cut short opens with the frames before the cut; a header ovhost refuses is refused "
          "with its message", y4m_damaged),
     ])
@@ -1086,11 +1090,11 @@ SCOPES = [("waveform", "Waveform", 256, 256), ("parade", "RGB parade", 768, 256)
           ("vectorscope", "Vectorscope", 255, 255), ("histogram", "Histogram", 256, 128)]
 
 
-def sheet_panels(options):
-    """{(row, scope id): (width, height, RGBA)} of `ovhost scopes` of the test chart, row 0 the
-    input's, 1 the output's."""
+def sheet_panels(options, picture=None):
+    """{(row, scope id): (width, height, RGBA)} of `ovhost scopes` of the picture (the test chart
+    by default; a clip's first frame), row 0 the input's, 1 the output's."""
     sheet = path("scopes.png")
-    ovhost_ok("scopes", chart(), sheet, "--quiet", *options)
+    ovhost_ok("scopes", picture or chart(), sheet, "--quiet", *options)
     width, _, channels, _, samples = media.read_png(sheet)
     panels = {}
     for row in (0, 1):
@@ -1106,22 +1110,25 @@ def sheet_panels(options):
     return panels
 
 
-def group_scopes():
-    def same_as_sheet(page, options, what):
-        panels = sheet_panels(options)
-        for row, source in ((1, "output"), (0, "input")):
-            Select(page.element("scope-source")).select_by_value(source)
-            page.idle()
-            for scope, _, _, _ in SCOPES:
-                page.element("scope-%s-button" % scope).click()
-                page.idle()
-                check(page.message() == "", "#message: %r" % page.message())
-                check(page.element("scope-%s" % scope).is_displayed(), "%s: not shown when chosen" % scope)
-                check(page.pixels("scope-%s" % scope) == panels[(row, scope)],
-                      "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
-        Select(page.element("scope-source")).select_by_value("output")
+def same_as_sheet(page, options, what, picture=None):
+    """Every scope of the page's output and input is the panel of `ovhost scopes` on the same
+    picture and look."""
+    panels = sheet_panels(options, picture)
+    for row, source in ((1, "output"), (0, "input")):
+        Select(page.element("scope-source")).select_by_value(source)
         page.idle()
+        for scope, _, _, _ in SCOPES:
+            page.element("scope-%s-button" % scope).click()
+            page.idle()
+            check(page.message() == "", "#message: %r" % page.message())
+            check(page.element("scope-%s" % scope).is_displayed(), "%s: not shown when chosen" % scope)
+            check(page.pixels("scope-%s" % scope) == panels[(row, scope)],
+                  "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
+    Select(page.element("scope-source")).select_by_value("output")
+    page.idle()
 
+
+def group_scopes():
     def labelled(page):
         for scope, name, _, _ in SCOPES:
             canvas = page.element("scope-" + scope)
