@@ -11,7 +11,7 @@ import sys
 PAGE = pathlib.Path(__file__).resolve().parent / "page"
 # The page's scripts in the order they depend on each other; designer.js starts the page.
 PAGE_SCRIPTS = ["engine_client.js", "wheels.js", "histogram.js", "split_view.js", "deep_png.js", "picture.js",
-                "footage.js", "y4m_footage.js", "controls.js", "history.js", "scopes.js", "designer.js"]
+                "scrubbed_clip.js", "footage.js", "y4m_footage.js", "controls.js", "history.js", "scopes.js", "designer.js"]
 # The worker's scripts after the program: engine_worker.js's table of requests first.
 WORKER_SCRIPTS = ["engine_worker.js", "scopes_worker.js"]
 PAGE_STYLES = ["style.css", "scopes.css"]

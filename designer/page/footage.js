@@ -2,17 +2,12 @@
 // frame at the playhead, as the browser's decoder gives it, is the picture that is graded.
 "use strict";
 
-class Footage {
+class Footage extends ScrubbedClip {
   // `onFrame(picture)` gets each frame that a scrub lands on: {width, height, rgba}.
   constructor(video, slider, label, readout, onFrame) {
+    super(slider, label, readout, onFrame);
     this.video = video;
-    this.slider = slider;
-    this.label = label;
-    this.readout = readout;
-    this.onFrame = onFrame;
     this.url = null;
-    this.wanted = null;
-    this.seeking = null;
   }
 
   // Opens the clip and shows its first frame; rejects for a file the browser cannot play.
@@ -25,30 +20,19 @@ class Footage {
     } catch (error) {
       throw new Error(`${fileName}: not a clip that this browser can play (an MP4 or WebM file)`);
     }
-    this.label.textContent = "Playhead (s)";
-    Object.assign(this.slider, { min: "0", max: String(this.video.duration), step: "any", value: "0" });
+    this.setSlider("Playhead (s)", 0, this.video.duration, "any");
     await this.seek(0);
   }
 
-  // Shows the frame at `seconds`; a seek asked for while another runs replaces any waiting one.
-  seek(seconds) {
-    this.wanted = seconds;
-    if (!this.seeking) this.seeking = this.seekLatest().finally(() => (this.seeking = null));
-    return this.seeking;
-  }
-
-  async seekLatest() {
-    while (this.wanted !== null) {
-      const seconds = this.wanted;
-      this.wanted = null;
-      if (this.video.currentTime !== seconds) {
-        const seeked = this.until("seeked");
-        this.video.currentTime = seconds;
-        await seeked;
-      }
-      this.readout.textContent = `${this.video.currentTime.toFixed(3)} s`;
-      await this.onFrame(this.frame());
+  // The frame at `seconds`.
+  async show(seconds) {
+    if (this.video.currentTime !== seconds) {
+      const seeked = this.until("seeked");
+      this.video.currentTime = seconds;
+      await seeked;
     }
+    this.readout.textContent = `${this.video.currentTime.toFixed(3)} s`;
+    return this.frame();
   }
 
   frame() {

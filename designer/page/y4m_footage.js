@@ -3,17 +3,12 @@
 // frame it lands on, in the format that ovhost renders such a frame in, is the picture graded.
 "use strict";
 
-class Y4mFootage {
+class Y4mFootage extends ScrubbedClip {
   // `onFrame(picture)` gets each frame that a scrub lands on: {width, height, rgba, coded}.
   constructor(engine, slider, label, readout, onFrame) {
+    super(slider, label, readout, onFrame);
     this.engine = engine;
-    this.slider = slider;
-    this.label = label;
-    this.readout = readout;
-    this.onFrame = onFrame;
     this.frames = 0;
-    this.wanted = null;
-    this.seeking = null;
   }
 
   // Opens the clip and shows its first frame; rejects with the reader's message for a clip that
@@ -21,26 +16,15 @@ class Y4mFootage {
   async open(file) {
     const { frames, fault } = await this.engine.controlRequest("clipOpen", { file });
     this.frames = frames;
-    this.label.textContent = "Frame";
-    Object.assign(this.slider, { min: "1", max: String(frames), step: "1", value: "1" });
+    this.setSlider("Frame", 1, frames, 1);
     await this.seek(1);
     return fault;
   }
 
-  // Shows frame `number` (from 1); a seek asked for while another runs replaces any waiting one.
-  seek(number) {
-    this.wanted = number;
-    if (!this.seeking) this.seeking = this.seekLatest().finally(() => (this.seeking = null));
-    return this.seeking;
-  }
-
-  async seekLatest() {
-    while (this.wanted !== null) {
-      const number = this.wanted;
-      this.wanted = null;
-      const frame = await this.engine.controlRequest("clipFrame", { number });
-      this.readout.textContent = `${number} of ${this.frames}`;
-      await this.onFrame({ width: frame.width, height: frame.height, rgba: new Uint8ClampedArray(frame.rgba), coded: frame.coded });
-    }
+  // Frame `number` (from 1).
+  async show(number) {
+    const frame = await this.engine.controlRequest("clipFrame", { number });
+    this.readout.textContent = `${number} of ${this.frames}`;
+    return { width: frame.width, height: frame.height, rgba: new Uint8ClampedArray(frame.rgba), coded: frame.coded };
   }
 }
