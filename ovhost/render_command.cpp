@@ -69,7 +69,7 @@ int outputDepthOf(const RenderOptions& options, const FrameReader& source, Conta
     if (held < wanted && outputContainer != Container::Y4m) {
         std::fprintf(stderr, "ovhost: %s holds %s samples at most: rendered and written as %s, not %s\n",
                      outputName.c_str(), sampleDepth(held).described, sampleDepth(held).described,
-                     sampleDepth(wanted).described);
+                     describedDepth(wanted).c_str());
     }
     return held;
 }

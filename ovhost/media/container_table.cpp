@@ -45,13 +45,12 @@ std::string containerExtensions(bool onlyStills) {
 
 int depthHeldBy(Container container, int bits) {
     const ContainerRow& row = containerRow(container);
-    int shallowest = row.depths[0];
+    int held = row.depths[0];
     for (int depth : row.depths) {
         if (depth == 0) break;
-        if (depth <= bits) return depth;
-        shallowest = depth;
+        if (depth >= bits) held = depth;
     }
-    return shallowest;
+    return held;
 }
 
 }  // namespace ovhost

@@ -33,8 +33,8 @@ const ContainerRow* containerNamedBy(const std::string& path);
 std::string containerNames(bool onlyStills = false);
 // Every extension that names an output: ".png, .jpg, ...".
 std::string containerExtensions(bool onlyStills = false);
-// The depth that a picture of `bits` is written in: the deepest one the container holds that is
-// no deeper than `bits`, or its shallowest when it holds none of those.
+// The depth that a picture of `bits` is written in: the shallowest one the container holds that
+// keeps every bit (a 10-bit clip's frames as 16-bit PNG), or its deepest when none does.
 int depthHeldBy(Container container, int bits);
 
 }  // namespace ovhost

@@ -16,4 +16,11 @@ const SampleDepthRow& sampleDepthOf(ovfx::pixels::PixelFormat format) {
     return kSampleDepths[0];
 }
 
+std::string describedDepth(int bits) {
+    for (const SampleDepthRow& row : kSampleDepths) {
+        if (row.bits == bits) return row.described;
+    }
+    return std::to_string(bits) + "-bit";
+}
+
 }  // namespace ovhost

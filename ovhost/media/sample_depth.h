@@ -27,5 +27,7 @@ inline constexpr int kFloatBits = 32;
 // The row of `bits`, or of the format: the first row for anything else.
 const SampleDepthRow& sampleDepth(int bits);
 const SampleDepthRow& sampleDepthOf(ovfx::pixels::PixelFormat format);
+// A depth in messages: a row's ("float"), or the bits of a clip's samples ("10-bit").
+std::string describedDepth(int bits);
 
 }  // namespace ovhost

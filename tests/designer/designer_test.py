@@ -882,9 +882,9 @@ def y4m_clip(name, pixel_format, size="64x48"):
 
 def ovhost_clip_frames(clip, options):
     """(width, height, RGBA bytes) of every frame of ovhost's render of the clip to 8-bit PNGs,
-    and the format that ovhost rendered them in."""
+    as the page shows it, and the format that ovhost rendered them in."""
     pattern = path("clip-frame-%03d.png")
-    run = ovhost_ok("render", clip, pattern, *options)
+    run = ovhost_ok("render", clip, pattern, "--depth", "8", *options)
     rendered_as = re.search(r'rendered as "(\w+)"', run.stderr.decode()).group(1)
     frames = []
     while os.path.exists(pattern % (len(frames) + 1)):

@@ -630,6 +630,34 @@ def test_matrix_comes_back_byte_for_byte(matrix, layout, depth, full, width, hei
     check(stats.get("matrix") == named, "the stats name %r" % stats.get("matrix"))
 
 
+# A deep clip's frames as stills: the shallowest still depth that keeps every bit, else the
+# deepest the format holds, said in one line. (name, clip depth, output, depth written, the line)
+LAYOUTS_TO_STILLS = [
+    ("10-bit to PNG is 16-bit", 10, "png", 16, None),
+    ("12-bit to TIFF is 16-bit", 12, "tif", 16, None),
+    ("8-bit to PNG stays 8-bit", 8, "png", 8, None),
+    ("10-bit to JPEG is 8-bit, said", 10, "jpg", 8, "holds 8-bit samples at most: rendered and written as 8-bit, not 10-bit"),
+]
+
+
+@group("layouts")
+@pytest.mark.parametrize("depth, output, written, said", cases(LAYOUTS_TO_STILLS))
+def test_clip_frame_to_still_keeps_its_bits(depth, output, written, said):
+    clip = ffmpeg_clip("deep.y4m", 34, 20, 1, "444", depth, False)
+    out = path("frame." + output)
+    result = ovhost_ok("render", clip, out)
+    check((said is None) == (b"at most" not in result.stderr) and (said is None or said.encode() in result.stderr),
+          "stderr: %s" % result.stderr.decode())
+    if output == "png":
+        _, _, _, got, samples = media.read_png(out)
+        check(got == written, "written in %d bits" % got)
+        if written == 16:
+            check(any(v % 257 for v in samples), "the 16-bit samples are 8-bit ones widened")
+    elif output == "tif":
+        info = shell("tiffinfo '%s'" % out).stdout.decode()
+        check("Bits/Sample: %d" % written in info, "tiffinfo: %s" % info)
+
+
 @group("layouts")
 @pytest.mark.parametrize("name, option, replacement", LAYOUTS_SITINGS,
                          ids=["layouts: 4:2:0 %s comes back byte for byte" % name
