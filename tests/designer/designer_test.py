@@ -1067,12 +1067,36 @@ def group_match():
         page.idle()
         check(not page.element("reference-view").is_displayed(), "#reference-view shows with the reference hidden")
 
+    def vectorscope_with_reference(page):
+        panels = sheet_panels(look_options(page.look_text()) + ["--to", reference], shot)
+        same_scopes_as_sheet(page, panels, "with the reference")
+
+    def another_reference_or_matrix(page):
+        """The vectorscope shown is redrawn as the reference or the matrix changes, without any
+        other action."""
+        page.element("scope-vectorscope-button").click()
+        page.idle()
+        page.element("reference-file").send_keys(chart())
+        page.idle()
+        options = look_options(page.look_text()) + ["--to", chart()]
+        for matrix, extra in (("auto", []), ("BT.709", ["--matrix", "bt709"])):
+            if extra:
+                Select(page.element("scope-matrix")).select_by_visible_text(matrix)
+                page.idle()
+            check(page.pixels("scope-vectorscope") == sheet_panels(options + extra, shot)[(1, "vectorscope")],
+                  "the vectorscope with the chart as the reference, matrix %s: not ovhost scopes --to's" % matrix)
+        Select(page.element("scope-matrix")).select_by_value("auto")
+        page.idle()
+
     session([
         ("match: Match gives ovhost match's look and report on the same pair, and its pixels", same_look_as_ovhost),
         ("match: Undo takes back the match and restores the look before it", undone),
         ("match: from a starting look with the saturation kept, ovhost's look with --look and --no-saturation",
          starting_look_kept_saturation),
         ("match: the reference split against the graded picture, and beside it", reference_shown),
+        ("match: with a reference the vectorscope shows it as ovhost scopes --to does, the other scopes as they were",
+         vectorscope_with_reference),
+        ("match: another reference, or another matrix, redraws the vectorscope with it", another_reference_or_matrix),
     ])
 
 
@@ -1086,11 +1110,11 @@ SCOPES = [("waveform", "Waveform", 256, 256), ("parade", "RGB parade", 768, 256)
           ("vectorscope", "Vectorscope", 255, 255), ("histogram", "Histogram", 256, 128)]
 
 
-def sheet_panels(options):
-    """{(row, scope id): (width, height, RGBA)} of `ovhost scopes` of the test chart, row 0 the
-    input's, 1 the output's."""
+def sheet_panels(options, picture=None):
+    """{(row, scope id): (width, height, RGBA)} of `ovhost scopes` of the picture (the test chart
+    by default), row 0 the input's, 1 the output's."""
     sheet = path("scopes.png")
-    ovhost_ok("scopes", chart(), sheet, "--quiet", *options)
+    ovhost_ok("scopes", picture or chart(), sheet, "--quiet", *options)
     width, _, channels, _, samples = media.read_png(sheet)
     panels = {}
     for row in (0, 1):
@@ -1106,21 +1130,25 @@ def sheet_panels(options):
     return panels
 
 
+def same_scopes_as_sheet(page, panels, what, scopes=SCOPES):
+    """Each of `scopes` chosen in the page, of the output and of the input, is ovhost's panel."""
+    for row, source in ((1, "output"), (0, "input")):
+        Select(page.element("scope-source")).select_by_value(source)
+        page.idle()
+        for scope, _, _, _ in scopes:
+            page.element("scope-%s-button" % scope).click()
+            page.idle()
+            check(page.message() == "", "#message: %r" % page.message())
+            check(page.element("scope-%s" % scope).is_displayed(), "%s: not shown when chosen" % scope)
+            check(page.pixels("scope-%s" % scope) == panels[(row, scope)],
+                  "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
+    Select(page.element("scope-source")).select_by_value("output")
+    page.idle()
+
+
 def group_scopes():
     def same_as_sheet(page, options, what):
-        panels = sheet_panels(options)
-        for row, source in ((1, "output"), (0, "input")):
-            Select(page.element("scope-source")).select_by_value(source)
-            page.idle()
-            for scope, _, _, _ in SCOPES:
-                page.element("scope-%s-button" % scope).click()
-                page.idle()
-                check(page.message() == "", "#message: %r" % page.message())
-                check(page.element("scope-%s" % scope).is_displayed(), "%s: not shown when chosen" % scope)
-                check(page.pixels("scope-%s" % scope) == panels[(row, scope)],
-                      "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
-        Select(page.element("scope-source")).select_by_value("output")
-        page.idle()
+        same_scopes_as_sheet(page, sheet_panels(options), what)
 
     def labelled(page):
         for scope, name, _, _ in SCOPES:
