@@ -9,9 +9,11 @@ round trip). Fastest and median of CHANGES changes (default 25), after a few unm
 ones. Shown, never asserted: the figures depend on the machine and its load.
 
 usage: bench/designer-speed.py [--page build/web/designer.html] [--ovhost build/linux32/ovhost] [--changes N]
-                               [--scope ID]
+                               [--scope ID] [--reference]
 --scope: the scope that the panel shows while the changes are made, by its id in the page
 (waveform, the page's first, by default).
+--reference: the scene after the demo look, tiled alike, is loaded as the reference first (the
+vectorscope then shows it too).
 The picture is the scene of `ovhost demo`, tiled to 1920x1080 (a photograph-like picture of
 that size; the render's cost does not depend on the content).
 """
@@ -63,9 +65,9 @@ return window.designer.whenIdle().then(() => {
 """
 
 
-def tiled_scene(ovhost, folder):
-    subprocess.run([ovhost, "demo", "--out", folder], check=True, capture_output=True)
-    width, height, channels, _, samples = media.read_png(os.path.join(folder, "scene.png"))
+def tiled_scene(folder, name):
+    """The PNG `name` that `ovhost demo` wrote into `folder`, tiled to WIDTH x HEIGHT."""
+    width, height, channels, _, samples = media.read_png(os.path.join(folder, name))
     rows = [bytes(samples[y * width * channels:(y + 1) * width * channels]) for y in range(height)]
     raw = b"".join(b"\0" + (rows[y % height] * (WIDTH // width + 1))[:WIDTH * channels] for y in range(HEIGHT))
     header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, media.COLOUR_TYPE_OF_CHANNELS[channels], 0, 0, 0)
@@ -83,14 +85,27 @@ def main():
     parser.add_argument("--ovhost", default=os.path.join(ROOT, "build", "linux32", "ovhost"))
     parser.add_argument("--changes", type=int, default=25)
     parser.add_argument("--scope", default=None)
+    parser.add_argument("--reference", action="store_true")
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="designer-speed-") as folder:
-        picture = tiled_scene(options.ovhost, folder)
+        subprocess.run([options.ovhost, "demo", "--out", folder], check=True, capture_output=True)
+        picture = tiled_scene(folder, "scene.png")
+        reference = os.path.join(folder, "reference-1080p.png")
+        if options.reference:
+            with open(reference, "wb") as f:
+                f.write(tiled_scene(folder, "scene-corrected.png"))
         print("load average before: %s (%d cores)" % (" ".join(open("/proc/loadavg").read().split()[:3]),
                                                        os.cpu_count()))
         with browser.Page(options.page) as page:
             page.load_picture(picture, "scene-1080p.png")
+            loaded_ms = None
+            if options.reference:
+                start = time.perf_counter()
+                page.element("reference-file").send_keys(reference)
+                page.idle()
+                loaded_ms = (time.perf_counter() - start) * 1000
+                assert page.message() == "", "the reference was refused: %s" % page.message()
             if options.scope:
                 page.element("scope-%s-button" % options.scope).click()
                 page.idle()
@@ -113,13 +128,16 @@ def main():
                     idle_ms.append(idle)
                     outside_ms.append(outside)
         print("load average after:  %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
-    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d, scope shown: %s:"
-          % (WIDTH, HEIGHT, len(page_ms), workers, options.scope or "the first"))
+    print("designer, %dx%d picture, %d changes, navigator.hardwareConcurrency %d, scope shown: %s%s:"
+          % (WIDTH, HEIGHT, len(page_ms), workers, options.scope or "the first",
+             ", with a reference" if options.reference else ""))
     print("  designer.renderMilliseconds():                 " + figures(page_ms))
     print("  designer.scopesMilliseconds() (its scope):     " + figures(scopes_ms))
     print("  change event to the frame that shows it:       " + figures(shown_ms))
     print("  change event to whenIdle() (histogram, scope): " + figures(idle_ms))
     print("  change to idle, through WebDriver:             " + figures(outside_ms))
+    if loaded_ms is not None:
+        print("  the reference chosen to idle, its scope drawn: %6.1f ms, once" % loaded_ms)
     return 0
 
 

@@ -45,6 +45,14 @@ constexpr int kCubeSize = 65;
 std::unique_ptr<designer::EffectSession> session;
 looks::Frame picture;
 looks::Frame reference;  // the picture that Match brings the graded one to
+// The reference's counts for the scope kind and matrix that last drew it: a reference does not
+// change with the look, so each change of the look draws it from these.
+struct ReferenceCounts {
+    int kind = -1;
+    int matrix = -1;
+    scopes::FrameScopes counts;
+};
+ReferenceCounts referenceCounts;
 looks::Frame rendered;
 // The picture rendered in its own format, where that is not "bgra" (a Y4M frame): the output
 // that the scopes count, as `ovhost scopes` and a Y4M output have it.
@@ -233,6 +241,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_clip_frame(double number) {
 
 // Makes the reference width x height "bgra" pixels, for the page to fill at the address returned.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* designer_reference(int width, int height) {
+    referenceCounts = {};
     return newFrame(reference, width, height, "the reference");
 }
 
@@ -337,8 +346,9 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* designer_scope_sums(int kind) {
     });
     return sums;
 }
-// Scope `kind` drawn from its sums by `matrix`, as "bgra" pixels of designer_scope_width() x
-// designer_scope_height(); null on failure.
+// Scope `kind` drawn from its sums by `matrix`, with the reference's counts by the same matrix
+// when a reference is loaded and the scope can show a second picture, as "bgra" pixels of
+// designer_scope_width() x designer_scope_height(); null on failure.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* designer_draw_scope(int kind, int matrix) {
     const std::uint8_t* data = nullptr;
     guarded([&] {
@@ -347,7 +357,16 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* designer_draw_scope(int kind, int matri
         if (scopeSums.size() != scopes::flatCountsSize(scopes::kWaveformColumns)) designer::refuse("no scope counts");
         const scopes::FrameScopes sums =
             scopes::scopesOfFlatCounts(scopeSums.data(), scopeMatrix(matrix), scopes::kWaveformColumns);
-        scopePicture = kinds[static_cast<std::size_t>(kind)].draw(sums);
+        const scopes::ScopeKind& shown = kinds[static_cast<std::size_t>(kind)];
+        if (reference.width == 0 || !shown.drawWithReference) {
+            scopePicture = shown.draw(sums);
+        } else {
+            if (referenceCounts.kind != kind || referenceCounts.matrix != matrix) {
+                referenceCounts = {kind, matrix,
+                                   scopes::measureScopes(reference, sums.matrix, scopes::kWaveformColumns, shown.counted)};
+            }
+            scopePicture = shown.drawWithReference(sums, referenceCounts.counts);
+        }
         data = scopePicture.frame().bytes.data();
     });
     return data;

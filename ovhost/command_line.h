@@ -59,7 +59,7 @@ inline constexpr long long kMaxFrameNumber = 2147483647;
 // `ovhost match`: the pictures and the areas whose statistics are matched.
 struct MatchRequest {
     std::string shot;
-    std::string reference;       // --to
+    std::string reference;       // --to; scopes takes it too
     bool hasRegion = false;      // --region X,Y,W,H of the shot; else the whole picture
     int region[4] = {};
     bool hasReferenceRegion = false;  // --ref-region, of the reference

@@ -60,11 +60,11 @@ std::vector<CommandRow> makeCommandTable() {
              invocation.render.input = operands[0];
              invocation.render.output = operands[1];
          },
-         {"--matrix"}, "[look options]",
+         {"--matrix", "--to"}, "[look options]",
          "IN's luma waveform, RGB parade, vectorscope and luma and RGB histograms, before the\n"
          "look above and after it below, in one PNG; the first frame of a clip; the vectorscope\n"
          "is of --matrix's Cb and Cr (default: by IN's height, as for a Y4M input), with the\n"
-         "75% colour bars' targets and the skin-tone line"},
+         "75% colour bars' targets and the skin-tone line, and REF's trace in a tint of its own"},
         {Invocation::GuidePictures, "guide-pictures", {"DIR"}, "a folder",
          [](const std::vector<std::string>& operands, Invocation& invocation) { invocation.guideFolder = operands[0]; },
          {}, "", "draws the pictures of the user's guide (docs/guide.md) into DIR"},

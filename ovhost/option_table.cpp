@@ -320,9 +320,10 @@ std::vector<OptionRow> makeOptionTable() {
         {"--gst", "", commandBit(Invocation::Look),
          [](const std::string&, Invocation& invocation) { invocation.render.gst = true; }, B::None,
          {{"", "print only the GStreamer element with the look's properties, for gst-launch-1.0"}}},
-        {"--to", "REF", commandBit(Invocation::Match),
+        {"--to", "REF", commandBit(Invocation::Match) | commandBit(Invocation::Scopes),
          [](const std::string& path, Invocation& invocation) { invocation.match.reference = path; }, B::None,
-         {{"", "the reference picture whose ranges the shot is matched to"}}},
+         {{"", "the reference picture whose ranges the shot is matched to; of scopes, the\n"
+               "picture whose vectorscope is drawn over IN's and the output's"}}},
         {"--region", "X,Y,W,H", commandBit(Invocation::Match),
          [](const std::string& text, Invocation& invocation) {
              takeRegion("--region", text, invocation.match.region);

@@ -19,6 +19,8 @@ namespace ovhost {
 int runScopes(const Invocation& invocation, const std::string& modulePath) {
     const RenderOptions& options = invocation.render;
     Frame input = readInputFrame(options.input, 1);
+    const std::string& referencePath = invocation.match.reference;
+    const Frame reference = referencePath.empty() ? Frame() : readInputFrame(referencePath, 1);
 
     ModuleSession session(modulePath);
     std::vector<std::string> pickReports;
@@ -31,7 +33,8 @@ int runScopes(const Invocation& invocation, const std::string& modulePath) {
     session.render(input, output);
 
     const ColourMatrix matrix = options.matrix ? *options.matrix : defaultMatrixFor(input.height);
-    const Frame sheet = scopes::drawScopeSheet("Scopes of " + options.input, input, output, matrix);
+    const Frame sheet = scopes::drawScopeSheet("Scopes of " + options.input, input, output, matrix,
+                                               referencePath.empty() ? nullptr : &reference);
     OutputFile file(options.output);
     writePng(sheet, false, file.file(), file.displayName());
     file.commit();

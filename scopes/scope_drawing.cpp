@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pictures/bitmap_font.h"
 #include "scopes/vectorscope_graticule.h"
 
 namespace scopes {
@@ -61,6 +62,34 @@ void drawLine(Canvas& canvas, double x0, double y0, double x1, double y1, Rgb8 c
     }
 }
 
+// kVectorscopeCells square: the axes, the circle of full chroma, the skin-tone line and the
+// bars' targets of `matrix`, labelled.
+Canvas vectorscopeGraticule(looks::ColourMatrix matrix) {
+    const int size = kVectorscopeCells;
+    const double centre = (size - 1) / 2.0;
+    Canvas canvas(size, size, kBackground);
+    drawLine(canvas, 0, centre, size - 1, centre, kGraticule);
+    drawLine(canvas, centre, 0, centre, size - 1, kGraticule);
+    const int points = 720;
+    for (int i = 0; i < points; ++i) {
+        const double a = 2.0 * kPi * i / points;
+        canvas.setPixel(static_cast<int>(std::lround(centre + centre * std::cos(a))),
+                        static_cast<int>(std::lround(centre - centre * std::sin(a))), kGraticule);
+    }
+    const double skin = kSkinToneDegrees * kPi / 180.0;
+    drawLine(canvas, centre, centre, centre + centre * std::cos(skin), centre - centre * std::sin(skin), kSkinToneInk);
+    const int half = static_cast<int>(std::lround(kTargetBoxHalfSide * (size - 1)));
+    for (const BarTarget& target : colourBarTargets(matrix)) {
+        const int x = vectorscopeColumn(target.cb);
+        const int y = vectorscopeRow(target.cr);
+        canvas.strokeRect(x - half, y - half, 2 * half + 1, 2 * half + 1, kTargetInk);
+        // Labels sit outside the box, on the side away from the centre.
+        const int labelX = x < centre ? x - half - pictures::textWidth(target.name, 1) - 2 : x + half + 3;
+        canvas.drawText(labelX, y - 4, target.name, 1, kTargetInk);
+    }
+    return canvas;
+}
+
 }  // namespace
 
 Canvas drawWaveform(const FrameScopes& scopes) {
@@ -83,29 +112,26 @@ Canvas drawParade(const FrameScopes& scopes) {
 }
 
 Canvas drawVectorscope(const FrameScopes& scopes) {
-    const int size = kVectorscopeCells;
-    const double centre = (size - 1) / 2.0;
-    Canvas canvas(size, size, kBackground);
-    drawLine(canvas, 0, centre, size - 1, centre, kGraticule);
-    drawLine(canvas, centre, 0, centre, size - 1, kGraticule);
-    const int points = 720;
-    for (int i = 0; i < points; ++i) {
-        const double a = 2.0 * kPi * i / points;
-        canvas.setPixel(static_cast<int>(std::lround(centre + centre * std::cos(a))),
-                        static_cast<int>(std::lround(centre - centre * std::sin(a))), kGraticule);
+    Canvas canvas = vectorscopeGraticule(scopes.matrix);
+    plotTrace(canvas, scopes.vectorscope, 0, kVectorscopeTrace);
+    return canvas;
+}
+
+Canvas drawVectorscopeWithReference(const FrameScopes& scopes, const FrameScopes& reference) {
+    Canvas canvas = vectorscopeGraticule(scopes.matrix);
+    // The legend sits in the bottom-right corner, outside the circle, where no legal colour falls.
+    const struct {
+        const char* name;
+        Rgb8 ink;
+    } kLegend[] = {{"picture", kVectorscopePictureTrace}, {"reference", kVectorscopeReferenceTrace}};
+    const int margin = 2;
+    int y = canvas.height() - margin - pictures::kGlyphHeight - pictures::kGlyphCellHeight;
+    for (const auto& line : kLegend) {
+        canvas.drawText(canvas.width() - margin - pictures::textWidth(line.name, 1), y, line.name, 1, line.ink);
+        y += pictures::kGlyphCellHeight;
     }
-    const double skin = kSkinToneDegrees * kPi / 180.0;
-    drawLine(canvas, centre, centre, centre + centre * std::cos(skin), centre - centre * std::sin(skin), kSkinToneInk);
-    const int half = static_cast<int>(std::lround(kTargetBoxHalfSide * (size - 1)));
-    for (const BarTarget& target : colourBarTargets(scopes.matrix)) {
-        const int x = vectorscopeColumn(target.cb);
-        const int y = vectorscopeRow(target.cr);
-        canvas.strokeRect(x - half, y - half, 2 * half + 1, 2 * half + 1, kTargetInk);
-        // Labels sit outside the box, on the side away from the centre.
-        const int labelX = x < centre ? x - half - pictures::textWidth(target.name, 1) - 2 : x + half + 3;
-        canvas.drawText(labelX, y - 4, target.name, 1, kTargetInk);
-    }
-    plotTrace(canvas, scopes.vectorscope, 0, {230, 255, 230});
+    plotTrace(canvas, reference.vectorscope, 0, kVectorscopeReferenceTrace);
+    plotTrace(canvas, scopes.vectorscope, 0, kVectorscopePictureTrace);
     return canvas;
 }
 

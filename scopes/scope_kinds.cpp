@@ -6,10 +6,11 @@ namespace scopes {
 
 const std::vector<ScopeKind>& scopeKinds() {
     static const std::vector<ScopeKind> kinds = {
-        {"waveform", "Waveform", "luma", 1, kWaveformScope, drawWaveform},
-        {"parade", "RGB parade", "R', G', B'", 3, kParadeScope, drawParade},
-        {"vectorscope", "Vectorscope", "", 1, kVectorscopeScope, drawVectorscope},
-        {"histogram", "Histogram", "luma, R', G', B'", 4, kHistogramScope, drawHistogram},
+        {"waveform", "Waveform", "luma", 1, kWaveformScope, drawWaveform, nullptr},
+        {"parade", "RGB parade", "R', G', B'", 3, kParadeScope, drawParade, nullptr},
+        {"vectorscope", "Vectorscope", "", 1, kVectorscopeScope, drawVectorscope,
+         drawVectorscopeWithReference},
+        {"histogram", "Histogram", "luma, R', G', B'", 4, kHistogramScope, drawHistogram, nullptr},
     };
     return kinds;
 }

@@ -17,6 +17,9 @@ struct ScopeKind {
     int grids;            // the grids it draws, the next ones in the flat counts (scope_counts.h)
     ScopeSet counted;     // what measureScopes() counts for it
     pictures::Canvas (*draw)(const FrameScopes& scopes);
+    // Its drawing with a second picture's counts (by the same matrix) shown too; null for a
+    // scope that shows one picture only.
+    pictures::Canvas (*drawWithReference)(const FrameScopes& scopes, const FrameScopes& reference);
 };
 
 // Waveform, RGB parade, vectorscope, histogram: the order of the sheet and the panel.

@@ -25,16 +25,21 @@ struct Panel {
     Canvas picture;
 };
 
-std::vector<Panel> panelsOf(const FrameScopes& scopes) {
+std::vector<Panel> panelsOf(const FrameScopes& scopes, const FrameScopes* reference) {
     std::vector<Panel> panels;
-    for (const ScopeKind& kind : scopeKinds()) panels.push_back({scopeLabel(kind, scopes.matrix), kind.draw(scopes)});
+    for (const ScopeKind& kind : scopeKinds()) {
+        panels.push_back({scopeLabel(kind, scopes.matrix), reference && kind.drawWithReference
+                                                               ? kind.drawWithReference(scopes, *reference)
+                                                               : kind.draw(scopes)});
+    }
     return panels;
 }
 
 }  // namespace
 
-looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before, const FrameScopes& after) {
-    const std::vector<Panel> rows[2] = {panelsOf(before), panelsOf(after)};
+looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before, const FrameScopes& after,
+                            const FrameScopes* reference) {
+    const std::vector<Panel> rows[2] = {panelsOf(before, reference), panelsOf(after, reference)};
     const char* const rowNames[2] = {"Before: the input", "After: the look"};
     int width = kMargin;
     int panelHeight = 0;
@@ -61,8 +66,10 @@ looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before,
 }
 
 looks::Frame drawScopeSheet(const std::string& title, const looks::Frame& before, const looks::Frame& after,
-                            looks::ColourMatrix matrix) {
-    return drawScopeSheet(title, measureScopes(before, matrix), measureScopes(after, matrix));
+                            looks::ColourMatrix matrix, const looks::Frame* reference) {
+    const FrameScopes referenceScopes = reference ? measureScopes(*reference, matrix) : FrameScopes{};
+    return drawScopeSheet(title, measureScopes(before, matrix), measureScopes(after, matrix),
+                          reference ? &referenceScopes : nullptr);
 }
 
 }  // namespace scopes

@@ -9,11 +9,12 @@
 
 namespace scopes {
 
-// An 8-bit "bgra" frame. Both measures are of the same matrix, which the vectorscope's label
-// names.
-looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before, const FrameScopes& after);
-// The same, measured from the two frames by `matrix`.
+// An 8-bit "bgra" frame. Every measure is of the same matrix, which the vectorscope's label
+// names; with a `reference`, each scope that can show a second picture shows it in both rows.
+looks::Frame drawScopeSheet(const std::string& title, const FrameScopes& before, const FrameScopes& after,
+                            const FrameScopes* reference = nullptr);
+// The same, measured from the frames by `matrix`.
 looks::Frame drawScopeSheet(const std::string& title, const looks::Frame& before, const looks::Frame& after,
-                            looks::ColourMatrix matrix);
+                            looks::ColourMatrix matrix, const looks::Frame* reference = nullptr);
 
 }  // namespace scopes

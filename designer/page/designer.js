@@ -423,6 +423,7 @@
       document.getElementById("match").disabled = false;
       showMessage("");
       paint();
+      requestRender(performance.now()); // the vectorscope shows the reference too
     } catch (error) {
       showMessage(error.message);
       throw error;

@@ -1,8 +1,9 @@
 // The scopes panel: the waveform, RGB parade, vectorscope or histogram of the rendered picture
 // or of the input, one at a time. The render workers count their bands and the page adds the
 // counts up; the control worker draws the whole picture's scope with the code of
-// `ovhost scopes`, so that the panel shows ovhost's pixels. The scopes and the matrices are the
-// description's.
+// `ovhost scopes`, so that the panel shows ovhost's pixels; while a reference is loaded, it
+// draws the vectorscope with the reference's trace too, as `ovhost scopes --to` does. The scopes
+// and the matrices are the description's.
 "use strict";
 
 // The bands' counts of one scope (buffers of unsigned 32-bit counts, all of one size) added up.

@@ -1071,12 +1071,36 @@ def group_match():
         page.idle()
         check(not page.element("reference-view").is_displayed(), "#reference-view shows with the reference hidden")
 
+    def vectorscope_with_reference(page):
+        panels = sheet_panels(look_options(page.look_text()) + ["--to", reference], shot)
+        same_scopes_as_sheet(page, panels, "with the reference")
+
+    def another_reference_or_matrix(page):
+        """The vectorscope shown is redrawn as the reference or the matrix changes, without any
+        other action."""
+        page.element("scope-vectorscope-button").click()
+        page.idle()
+        page.element("reference-file").send_keys(chart())
+        page.idle()
+        options = look_options(page.look_text()) + ["--to", chart()]
+        for matrix, extra in (("auto", []), ("BT.709", ["--matrix", "bt709"])):
+            if extra:
+                Select(page.element("scope-matrix")).select_by_visible_text(matrix)
+                page.idle()
+            check(page.pixels("scope-vectorscope") == sheet_panels(options + extra, shot)[(1, "vectorscope")],
+                  "the vectorscope with the chart as the reference, matrix %s: not ovhost scopes --to's" % matrix)
+        Select(page.element("scope-matrix")).select_by_value("auto")
+        page.idle()
+
     session([
         ("match: Match gives ovhost match's look and report on the same pair, and its pixels", same_look_as_ovhost),
         ("match: Undo takes back the match and restores the look before it", undone),
         ("match: from a starting look with the saturation kept, ovhost's look with --look and --no-saturation",
          starting_look_kept_saturation),
         ("match: the reference split against the graded picture, and beside it", reference_shown),
+        ("match: with a reference the vectorscope shows it as ovhost scopes --to does, the other scopes as they were",
+         vectorscope_with_reference),
+        ("match: another reference, or another matrix, redraws the vectorscope with it", another_reference_or_matrix),
     ])
 
 
@@ -1110,14 +1134,12 @@ def sheet_panels(options, picture=None):
     return panels
 
 
-def same_as_sheet(page, options, what, picture=None):
-    """Every scope of the page's output and input is the panel of `ovhost scopes` on the same
-    picture and look."""
-    panels = sheet_panels(options, picture)
+def same_scopes_as_sheet(page, panels, what, scopes=SCOPES):
+    """Each of `scopes` chosen in the page, of the output and of the input, is ovhost's panel."""
     for row, source in ((1, "output"), (0, "input")):
         Select(page.element("scope-source")).select_by_value(source)
         page.idle()
-        for scope, _, _, _ in SCOPES:
+        for scope, _, _, _ in scopes:
             page.element("scope-%s-button" % scope).click()
             page.idle()
             check(page.message() == "", "#message: %r" % page.message())
@@ -1126,6 +1148,12 @@ def same_as_sheet(page, options, what, picture=None):
                   "%s, %s of the %s: not ovhost's panel" % (what, scope, source))
     Select(page.element("scope-source")).select_by_value("output")
     page.idle()
+
+
+def same_as_sheet(page, options, what, picture=None):
+    """Every scope of the page's output and input is the panel of `ovhost scopes` on the same
+    picture (the test chart by default) and look."""
+    same_scopes_as_sheet(page, sheet_panels(options, picture), what)
 
 
 def group_scopes():

@@ -1,6 +1,7 @@
 """ovhost scopes: one PNG of the input's scopes above the output's; a neutral look leaves the
 two rows alike and a look changes the output's; --matrix chooses the vectorscope's Cb and Cr,
-by default the players' matrix for the picture's height; and the runs that draw nothing.
+by default the players' matrix for the picture's height; --to draws a reference on the
+vectorscopes alone; and the runs that draw nothing.
 Groups: scopes, bad_scopes."""
 
 import pytest
@@ -57,11 +58,34 @@ def test_the_matrix_of_the_vectorscope():
     check(read["bt601"] != read["bt709"], "--matrix bt709 drew BT.601's scopes")
 
 
+@group("scopes")
+def test_a_reference_shows_on_the_vectorscopes_alone():
+    picture = e2e.smooth_png("picture.png")
+    reference = path("reference.png")
+    ovhost_ok("render", picture, reference, "--quiet", "--set", "Midtones Balance Angle=200",
+              "--set", "Midtones Balance Magnitude=60")
+    alone, beside = path("alone.png"), path("beside.png")
+    ovhost_ok("scopes", picture, alone)
+    ovhost_ok("scopes", picture, beside, "--to", reference)
+    _, _, channels, _, _ = media.read_png(alone)
+    # The vectorscope's columns of the sheet: after the waveform's 256 and the parade's 768.
+    first = (MARGIN + 256 + 12 + 768 + 12) * channels
+    last = first + 255 * channels
+    lines_alone, lines_beside = sum(panel_rows(alone), []), sum(panel_rows(beside), [])
+    check([line[:first] + line[last:] for line in lines_alone] == [line[:first] + line[last:] for line in lines_beside],
+          "--to changed a scope other than the vectorscope")
+    for row, (panels_alone, panels_beside) in enumerate(zip(panel_rows(alone), panel_rows(beside))):
+        check([line[first:last] for line in panels_alone] != [line[first:last] for line in panels_beside],
+              "--to left the vectorscope of row %d as it was" % row)
+
+
 BAD_SCOPES = [
     ("unreadable input", ["scopes", "WORK/missing.png", "OUT.png"], 3, "cannot open 'WORK/missing.png'"),
     ("one operand", ["scopes", "WORK/good.png"], 2, "scopes needs an input and an output"),
     ("unknown matrix", ["scopes", "WORK/good.png", "OUT.png", "--matrix", "bt2021"], 2,
      "--matrix bt2021: expected bt601, bt709 or bt2020"),
+    ("unreadable reference", ["scopes", "WORK/good.png", "OUT.png", "--to", "WORK/missing.png"], 3,
+     "cannot open 'WORK/missing.png'"),
     ("a preview", ["scopes", "WORK/good.png", "OUT.png", "--preview", "tonal"], 2,
      "scopes: 'Preview Tonal Ranges' is on"),
 ]
