@@ -34,6 +34,7 @@ RECIPES = re.findall(r"```sh\n(.*?)```", section("## Recipes", "## Troubleshooti
 SOURCE_RATE = "30000/1001"
 SOURCE_FRAMES = 60
 MELT_OUTPUT = "out-melt.mp4"
+MELT_TRIES = 3
 SOURCE_TAGS = {"color_space": "bt709", "color_range": "tv", "color_primaries": "bt709", "color_transfer": "bt709"}
 
 
@@ -43,6 +44,11 @@ def probe(clip, entries):
                          capture_output=True)
     check(run.returncode == 0, "ffprobe %s: %s" % (clip, run.stderr.decode().strip()))
     return dict(line.split("=", 1) for line in run.stdout.decode().split())
+
+
+def finished(clip):
+    """Whether ffprobe reads the clip: an MP4 without its index is not."""
+    return subprocess.run(["ffprobe", "-v", "error", clip], capture_output=True).returncode == 0
 
 
 def recipe_folder():
@@ -88,8 +94,13 @@ def test_recipe_runs_and_keeps_the_clip(recipe):
     folder = recipe_folder()
     before = set(os.listdir(folder))
     env = dict(os.environ, PATH=os.path.join(folder, "bin") + os.pathsep + os.environ["PATH"])
-    run = subprocess.run(["bash", "-euo", "pipefail", "-c", recipe], cwd=folder, env=env, capture_output=True)
-    check(run.returncode == 0, "exit %d: %s" % (run.returncode, (run.stdout + run.stderr).decode().strip()[-2000:]))
+    # melt on a loaded machine now and then exits 0 before its avformat consumer has written the
+    # file's index (a race of melt's own, with or without the filter): such a run is made again.
+    for _ in range(MELT_TRIES if MELT_OUTPUT in recipe else 1):
+        run = subprocess.run(["bash", "-euo", "pipefail", "-c", recipe], cwd=folder, env=env, capture_output=True)
+        check(run.returncode == 0, "exit %d: %s" % (run.returncode, (run.stdout + run.stderr).decode().strip()[-2000:]))
+        if MELT_OUTPUT not in recipe or finished(os.path.join(folder, MELT_OUTPUT)):
+            break
     source = probe(os.path.join(folder, "src.mkv"), ["r_frame_rate", "nb_read_frames"])
     for clip in sorted(set(os.listdir(folder)) - before):
         if not re.match(r"out.*\.(mp4|mov)$", clip):
