@@ -8,6 +8,7 @@
 #include "params/param_index.h"
 #include "protocol/angle_format.h"
 #include "scopes/scope_kinds.h"
+#include "y4m/stream_header.h"
 
 namespace designer {
 
@@ -143,6 +144,7 @@ std::string pageDescription(looks::EffectControls& controls) {
         {"bt601", bt601Matrix()},
         {"scopeMatrices", scopeMatrices()},
         {"scopes", scopeKindList()},
+        {"y4mSignature", jsonString(y4m::kY4mSignature)},
     });
 }
 

@@ -21,6 +21,8 @@
 //                 standardDefinition's below
 //   scopes        the scopes in the panel's order: id and name (the label of its canvas); the
 //                 bridge takes their index
+//   y4mSignature  the first bytes of a Y4M clip, by which the page tells one from a clip that
+//                 the browser plays
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "designer/page_error.h"
 #include "looks/looks_error.h"
 #include "y4m/planes.h"
+#include "y4m/refusal.h"
 
 namespace designer {
 
@@ -32,9 +33,8 @@ void Y4mClip::readFrame(long long number, looks::Frame& frame) const {
     std::vector<unsigned char> planes(header().planeBytes());
     const std::size_t got = file_->readAt(offset, planes.data(), planes.size());
     if (got < planes.size()) {
-        looks::fail(looks::ErrorKind::BadInput, file_->displayName() + ": truncated Y4M stream: frame " +
-                                                    std::to_string(number) + " has " + std::to_string(got) + " of " +
-                                                    std::to_string(planes.size()) + " bytes");
+        y4m::refuseTruncatedFrame(file_->displayName(), number, static_cast<long long>(got),
+                                  static_cast<long long>(planes.size()));
     }
     y4m::unpackY4mPlanes(header(), planes, frame);
 }

@@ -263,9 +263,7 @@ void readY4mPlanesAt(const Y4mStreamHeader& header, const ByteSource& input, lon
             if (input.readAt(offset + static_cast<long long>(part.at), part.to, part.bytes) < part.bytes) {
                 const long long planeBytes = static_cast<long long>(header.planeBytes());
                 const long long present = std::clamp(input.currentSize() - offset, 0LL, planeBytes);
-                refuse(input.displayName() + ": truncated Y4M stream: frame " + std::to_string(frameNumber) +
-                                     " has " + std::to_string(present) + " of " + std::to_string(planeBytes) +
-                                     " bytes");
+                refuseTruncatedFrame(input.displayName(), frameNumber, present, planeBytes);
             }
         }
         unpackRows(header, {parts[0].to, parts[1].to, parts[2].to, row, rows}, frame);

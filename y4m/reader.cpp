@@ -133,9 +133,8 @@ bool Y4mReader::readFrameHeader() {
 
 void Y4mReader::checkPayload(std::size_t payload) {
     if (payload < header_.planeBytes()) {
-        refuse(input_.displayName() + ": truncated Y4M stream: frame " + std::to_string(framesRead_ + 1) +
-                             " has " + std::to_string(payload) + " of " + std::to_string(header_.planeBytes()) +
-                             " bytes");
+        refuseTruncatedFrame(input_.displayName(), framesRead_ + 1, static_cast<long long>(payload),
+                             static_cast<long long>(header_.planeBytes()));
     }
     ++framesRead_;
 }

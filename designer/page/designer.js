@@ -368,7 +368,7 @@
   // A Y4M clip (by its first bytes, as ovhost tells it) is read here; any other clip is played
   // by the browser.
   async function isY4m(blob) {
-    const signature = "YUV4MPEG2";
+    const signature = vocabulary.y4mSignature;
     const first = new Uint8Array(await blob.slice(0, signature.length).arrayBuffer());
     return String.fromCharCode(...first) === signature;
   }
